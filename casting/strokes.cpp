@@ -1,0 +1,25 @@
+// Stroke-count lookup: a linear search through the generated groups of strokes_table.cpp.
+#include "strokes.h"
+
+const QStringList &strokeGroups()
+{
+    // Built on first use and kept; the table is constant for the life of the program.
+    static const QStringList groups = [] {
+        QStringList list;
+        list.reserve(StrokeGroupCount);
+        for (const char16_t *group : strokeGroupData)
+            list.append(QString::fromUtf16(group));
+        return list;
+    }();
+    return groups;
+}
+
+int strokeCount(const QString &ch)
+{
+    const QStringList &groups = strokeGroups();
+    for (int count = 0; count < groups.size(); ++count) {
+        if (groups.at(count).contains(ch, Qt::CaseSensitive))
+            return count;
+    }
+    return StrokeGroupCount;
+}

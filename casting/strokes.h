@@ -1,0 +1,23 @@
+// Stroke counts of simplified Chinese characters, for casting from characters (no widgets).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Number of stroke groups (counts 0–26); also the count of a character that no group holds.
+constexpr int StrokeGroupCount = 27;
+
+// Returns the stroke count of ch, meant to be one UTF-16 code unit: the index of the first group
+// whose string contains ch, searched from group 0 upwards (so a character standing in two groups
+// gets the lower count). The placeholder "⚪" gives 0. Returns StrokeGroupCount (27) for anything
+// no group holds: Latin letters, digits, punctuation, traditional forms, surrogate halves.
+// Since the search is by substring, an empty string gives 0 and a longer string is looked up whole.
+int strokeCount(const QString &ch);
+
+// The groups as strokeCount searches them, built once from strokeGroupData; index = stroke count.
+const QStringList &strokeGroups();
+
+// The generated table (strokes_table.cpp): one string per group, the characters one after another.
+extern const char16_t *const strokeGroupData[StrokeGroupCount];
+// Entries over all groups as the generator counted them; a character in two groups counts twice.
+extern const int strokeTableEntryCount;
