@@ -42,8 +42,9 @@ ABSENT = "卜恰稀铡丨丿丶匚刂亠冫冖讠卩阝廴艹扌彳彡犭夂饣�
 # Characters added to the repertoire, with their group.
 ADDED = {"弢": 10}
 
-# Groups whose members are fixed exactly; the order is kept.  Several members of groups 20-26
-# (for instance 麴 黢 鼗 鳟 黥 鹳 齄) have a Unihan count one lower; their place here is kept.
+# Groups whose members are fixed exactly; the order is kept.  26 members of groups 20-24 (麴 黢 黼 鼗,
+# 鳟 黥 黧 黩 黪 鼍 鼯, 鳢 麝 黯 鼙, 霾 饔 饕 髑 鬻 鹳, 鬟 鼷 鼹 齄 蠲) have a Unihan count one lower, and
+# 爨 has 30; their place here is kept.
 WHOLE_GROUPS = {
     0: PLACEHOLDER,
     1: "一乙",
@@ -59,9 +60,9 @@ WHOLE_GROUPS = {
     26: "蠼爨",
 }
 
-# The first characters of the other groups, in order.  The numerals lead groups 4-10; several
-# others (龛 鸶 龀 龅 龆 龇 龈 齑 龉 龊 鼽 龌 龠 黝 黟 黠 鼬, and 与 四 五 六 七) have a different Unihan
-# count and are placed here as given.
+# The first characters of the other groups, in order.  The numerals lead groups 4-10.  Some of these
+# have another Unihan count and are placed here as given: 四 (5), 与 (3), 五 六 (4), 七 八 九 十 (2),
+# 鸶 龀 (10), 龅 龆 (13), 龇 龈 (14), 齑 龉 龊 (15), 鼽 (16), 龌 龠 黝 (17), 黟 黠 鼬 (18).
 LEADING = {
     4: "四不与丐丑专中丰丹为",
     5: "五且丕世丘丙业丛东丝",
