@@ -134,7 +134,7 @@ def paper(rng):
     img = over(img, rgb(196, 174, 138), edge * 0.22)
     # Fibres: thin short curved strands, some lighter, some darker.
     S = 2
-    for tone, count, strength in ((255, 1300, 0.55), (0, 900, 0.20)):
+    for tone, count, strength in ((255, 1100, 0.42), (0, 700, 0.09)):
         layer = Image.new("L", (W * S, H * S), 0)
         d = ImageDraw.Draw(layer)
         for _ in range(count):
@@ -163,7 +163,9 @@ def paper(rng):
     # Fine grain.
     grain = rng.random((H, W)) - 0.5
     grain = blur(grain, 0.5)
-    img += grain[..., None] * 0.035
+    img += grain[..., None] * 0.05
+    pulp = fractal_noise(rng, W, H, 6, 2) - 0.5
+    img += pulp[..., None] * 0.03
     return img
 
 
@@ -196,7 +198,7 @@ def mountains(rng, img):
         fade = 1.0 / (1.0 + t * t * 1.6)
         dens = inside * (0.35 + 0.65 * fade)
         dens *= 0.55 + 0.45 * tex
-        dens *= 0.80 + 0.40 * (streak - 0.5) + 0.2
+        dens *= 0.90 + 0.25 * (streak - 0.5) + 0.1
         dens *= side[None, :]
         # A ridge line drawn a touch darker.
         rl = 1.0 - np.clip(np.abs(depth - 1.5) / 3.0, 0.0, 1.0)
@@ -216,8 +218,8 @@ def mountains(rng, img):
     return img
 
 
-class Brush:
-    """A supersampled alpha layer for strokes and blossoms."""
+class Layer:
+    """A supersampled grey layer; strokes and dots are painted into it."""
 
     def __init__(self, scale):
         self.s = scale
@@ -226,104 +228,183 @@ class Brush:
 
     def dot(self, x, y, r, val=255):
         s = self.s
+        r = max(r, 0.3 / s)
         self.draw.ellipse([round((x - r) * s, 3), round((y - r) * s, 3),
-                           round((x + r) * s, 3), round((y + r) * s, 3)], fill=val)
+                           round((x + r) * s, 3), round((y + r) * s, 3)], fill=int(val))
 
-    def segment(self, x0, y0, w0, x1, y1, w1, val=255):
-        length = math.hypot(x1 - x0, y1 - y0)
-        n = max(1, int(length * 2))
+    def line(self, x0, y0, x1, y1, r, val=255):
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) * 3))
         for i in range(n + 1):
             t = i / n
-            self.dot(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, w0 + (w1 - w0) * t, val)
+            self.dot(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, r, val)
 
     def array(self):
         return np.asarray(self.img.resize((W, H), Image.BOX), dtype=np.float64) / 255.0
 
 
+def brush_stroke(rng, layer, pts):
+    """A dry-brush stroke along pts [(x, y, half width)], painted by bristles.
+
+    Each bristle carries its own load of ink that wanders along the stroke and
+    now and then runs dry, leaving the pale streaks of a quick brush.
+    """
+    bristles = 9
+    load = [0.55 + 0.45 * rng.random() for _ in range(bristles)]
+    dry = [0 for _ in range(bristles)]
+    for (x0, y0, w0), (x1, y1, w1) in zip(pts, pts[1:]):
+        length = math.hypot(x1 - x0, y1 - y0)
+        if length == 0:
+            continue
+        nx, ny = -(y1 - y0) / length, (x1 - x0) / length
+        n = max(1, int(length * 2.5))
+        for i in range(n):
+            t = i / n
+            x = x0 + (x1 - x0) * t
+            y = y0 + (y1 - y0) * t
+            w = w0 + (w1 - w0) * t
+            for b in range(bristles):
+                load[b] = min(1.0, max(0.25, load[b] + (rng.random() - 0.5) * 0.08))
+                if dry[b] > 0:
+                    dry[b] -= 1
+                    continue
+                if rng.random() < 0.006 * (1.0 + w):
+                    dry[b] = int(3 + rng.random() * 18)
+                o = (b - (bristles - 1) / 2) / ((bristles - 1) / 2)   # -1 .. 1
+                # Edges of the stroke a little darker, as ink gathers there.
+                edge = 0.85 + 0.25 * abs(o)
+                layer.dot(x + nx * o * w * 0.85, y + ny * o * w * 0.85,
+                          w / bristles * 1.9 + 0.25, 255 * min(1.0, load[b] * edge))
+
+
 def plum(rng, img):
-    wood = Brush(3)
-    wood_dark = Brush(3)
-    petals = Brush(3)
-    petal_edge = Brush(3)
-    stamen = Brush(3)
-    buds = Brush(3)
+    wood = Layer(3)
+    moss = Layer(3)
+    petals = Layer(3)
+    rims = Layer(3)
+    stamen = Layer(3)
+    buds = Layer(3)
     flowers = []
 
-    def branch(x, y, ang, length, width, depth):
-        segs = max(3, int(length / 14))
+    def branch(x, y, ang, length, width, depth, turn):
+        segs = max(2, int(length / 16))
         step = length / segs
         pts = [(x, y, width)]
         for i in range(segs):
-            # Plum wood bends in angular zigzags.
-            ang += (rng.random() - 0.5) * 0.75
-            x += rcos(ang) * step
-            y += rsin(ang) * step
-            w = width * (1.0 - 0.75 * (i + 1) / segs) + 0.25
+            # Plum wood grows in straight pieces with sharp elbows.
+            turn = -turn
+            ang += turn * (0.18 + rng.random() * 0.32)
+            s = step * (0.7 + rng.random() * 0.6)
+            x += rcos(ang) * s
+            y += rsin(ang) * s
+            w = width * (1.0 - 0.72 * (i + 1) / segs) + 0.3
             pts.append((x, y, w))
-        for (x0, y0, w0), (x1, y1, w1) in zip(pts, pts[1:]):
-            wood.segment(x0, y0, w0, x1, y1, w1)
-            # Dry, darker edge strokes on the older wood.
-            if w0 > 1.6:
-                off = w0 * 0.55
-                nx, ny = -(y1 - y0), (x1 - x0)
-                nl = math.hypot(nx, ny) or 1.0
-                nx, ny = nx / nl * off, ny / nl * off
-                wood_dark.segment(x0 + nx, y0 + ny, w0 * 0.35, x1 + nx, y1 + ny, w1 * 0.35)
-        # Side twigs and flowers.
+        brush_stroke(rng, wood, pts)
+        # Moss dots on the old wood.
+        if depth == 0:
+            for (px, py, pw) in pts[1:-1]:
+                if rng.random() < 0.8:
+                    a = rng.random() * math.tau
+                    moss.dot(px + rcos(a) * pw, py + rsin(a) * pw, 0.9 + rng.random() * 1.1)
         for i, (px, py, pw) in enumerate(pts[1:], start=1):
-            if depth < 3 and rng.random() < (0.55 if depth == 0 else 0.4):
-                side = 1 if rng.random() < 0.5 else -1
+            if depth < 2 and i < len(pts) - 1 and rng.random() < 0.3:
+                # New shoots rise upwards more than they hang.
+                side = -1 if rng.random() < 0.65 else 1
                 branch(px, py, ang + side * (0.5 + rng.random() * 0.6),
-                       length * (0.35 + rng.random() * 0.3), pw * 0.75, depth + 1)
-            if depth >= 1 and rng.random() < 0.42:
+                       length * (0.28 + rng.random() * 0.22), max(0.9, pw * 0.45), depth + 1,
+                       1 if rng.random() < 0.5 else -1)
+            if depth >= 1 and rng.random() < 0.5:
                 side = 1 if rng.random() < 0.5 else -1
-                fx = px + side * pw * 1.5
-                fy = py + (rng.random() - 0.5) * 3
-                flowers.append((fx, fy))
+                flowers.append((px + side * (pw + 2.5), py + (rng.random() - 0.5) * 4))
         ex, ey, _ = pts[-1]
         if depth >= 1:
-            if rng.random() < 0.6:
-                buds.dot(ex + rcos(ang) * 2.0, ey + rsin(ang) * 2.0, 2.0)
+            if rng.random() < 0.55:
+                buds.dot(ex + rcos(ang) * 2.2, ey + rsin(ang) * 2.2, 1.7 + rng.random() * 0.6)
             else:
                 flowers.append((ex + rcos(ang) * 4, ey + rsin(ang) * 4))
 
-    # Main bough enters at the top right and reaches down to the left.
-    branch(W + 12.0, 18.0, math.pi * 0.86, 250.0, 7.0, 0)
-    branch(W + 8.0, 70.0, math.pi * 0.97, 120.0, 4.5, 1)
+    # The old wood is placed by hand: a bough enters at the top right and
+    # reaches down to the left, one limb hangs down by the edge and one
+    # rises.  The young shoots on them are left to chance.
+    limbs = [
+        [(792, 6, 9.0), (748, 38, 7.6), (722, 36, 6.6), (692, 68, 5.6), (652, 84, 4.6),
+         (630, 110, 3.7), (592, 122, 2.9), (562, 148, 2.2), (530, 154, 1.6), (502, 176, 1.0)],
+        [(724, 40, 4.0), (738, 80, 3.1), (728, 118, 2.4), (744, 158, 1.7), (737, 196, 1.0)],
+        [(654, 86, 2.8), (634, 58, 2.1), (614, 46, 1.5), (600, 20, 0.9)],
+    ]
+    for limb in limbs:
+        pts = []
+        for (x0, y0, w0), (x1, y1, w1) in zip(limb, limb[1:]):
+            for k in range(3):
+                t = k / 3
+                j = 0.0 if k == 0 else (rng.random() - 0.5) * 2.4
+                pts.append((x0 + (x1 - x0) * t + j, y0 + (y1 - y0) * t + j, w0 + (w1 - w0) * t))
+        pts.append(limb[-1])
+        brush_stroke(rng, wood, pts)
+        for (px, py, pw) in pts[2:-3]:
+            if pw > 1.8 and rng.random() < 0.35:
+                a = rng.random() * math.tau
+                moss.dot(px + rcos(a) * pw, py + rsin(a) * pw, 0.8 + rng.random() * 1.0)
+        # Shoots, and flowers sitting right on the older wood.
+        for idx in range(2, len(pts) - 1):
+            px, py, pw = pts[idx]
+            if pw < 4.0 and rng.random() < 0.22:
+                a = rng.random() * math.tau
+                flowers.append((px + rcos(a) * (pw + 3.0), py + rsin(a) * (pw + 3.0)))
+            if rng.random() < 0.33:
+                qx, qy, _ = pts[idx + 1]
+                along = math.atan2(qy - py, qx - px)
+                side = -1 if rng.random() < 0.6 else 1
+                branch(px, py, along + side * (0.55 + rng.random() * 0.5),
+                       16.0 + rng.random() * 34.0, max(0.8, min(1.5, pw * 0.45)), 1,
+                       1 if rng.random() < 0.5 else -1)
+        ex, ey, _ = limb[-1]
+        flowers.append((ex - 2.0, ey + 2.0))
 
     kept = []
     for fx, fy in flowers:
         if all(math.hypot(fx - kx, fy - ky) > 12.0 for kx, ky in kept) \
-                and 2 < fx < W - 2 and 2 < fy < H * 0.62:
+                and 2 < fx < W - 2 and 2 < fy < H * 0.6:
             kept.append((fx, fy))
     for fx, fy in kept:
-        r = 4.0 + rng.random() * 2.2
+        r = 4.6 + rng.random() * 2.2
         rot = rng.random() * math.tau
-        open_petals = 5 if rng.random() < 0.75 else 3
-        for k in range(open_petals):
-            a = rot + k * math.tau / 5
-            px = fx + rcos(a) * r * 0.62
-            py = fy + rsin(a) * r * 0.62
-            petals.dot(px, py, r * 0.62)
-            petal_edge.dot(px, py, r * 0.62)
-            petal_edge.dot(px, py, r * 0.62 - 0.9, 0)
-        for k in range(7):
-            a = rot + k * math.tau / 7 + 0.2
-            sx = fx + rcos(a) * r * 0.7
-            sy = fy + rsin(a) * r * 0.7
-            stamen.segment(fx, fy, 0.22, sx, sy, 0.22)
-            stamen.dot(sx, sy, 0.55)
+        # Most flowers face us; some are seen from the side (three petals).
+        count = 5 if rng.random() < 0.7 else 3
+        spread = math.tau / 5 if count == 5 else 0.9
+        for k in range(count):
+            a = rot + (k - (count - 1) / 2) * spread
+            pr = r * (0.56 + rng.random() * 0.1)
+            px = fx + rcos(a) * r * 0.6
+            py = fy + rsin(a) * r * 0.6
+            petals.dot(px, py, pr, 150 + rng.random() * 105)
+            rims.dot(px, py, pr)
+            rims.dot(px, py, pr - 0.7, 0)
+        if count == 5:
+            for k in range(5):
+                a = rot + k * math.tau / 5 + math.tau / 10 + (rng.random() - 0.5) * 0.5
+                sx = fx + rcos(a) * r * (0.35 + rng.random() * 0.2)
+                sy = fy + rsin(a) * r * (0.35 + rng.random() * 0.2)
+                stamen.line(fx, fy, sx, sy, 0.12, 140)
+                stamen.dot(sx, sy, 0.4)
+        else:
+            # Calyx: two dark dots where the flower meets the twig.
+            a = rot + math.pi
+            stamen.dot(fx + rcos(a) * r * 0.45, fy + rsin(a) * r * 0.45, 1.0)
+    # A few petals drifting down.
+    for _ in range(3):
+        px = 470 + rng.random() * 170
+        py = 170 + rng.random() * 70
+        petals.dot(px, py, 1.8 + rng.random() * 0.8, 150)
 
-    tex = fractal_noise(rng, W, H, 4, 3)
-    a_wood = wood.array() * (0.70 + 0.45 * (tex - 0.5))
-    img = over(img, rgb(72, 64, 58), np.clip(a_wood, 0, 1) * 0.52)
-    img = over(img, rgb(40, 34, 30), wood_dark.array() * 0.35)
-    a_pet = petals.array()
-    ptex = fractal_noise(rng, W, H, 6, 2)
-    img = over(img, rgb(205, 112, 108), a_pet * (0.50 + 0.18 * ptex))
-    img = over(img, rgb(170, 62, 66), petal_edge.array() * a_pet * 0.45)
-    img = over(img, rgb(150, 52, 56), buds.array() * 0.65)
-    img = over(img, rgb(96, 60, 40), stamen.array() * 0.55)
+    tex = fractal_noise(rng, W, H, 5, 3)
+    a_wood = blur(wood.array(), 0.35) * (0.80 + 0.35 * (tex - 0.5))
+    img = over(img, rgb(40, 36, 34), np.clip(a_wood, 0, 1) * 0.72)
+    img = over(img, rgb(30, 28, 26), blur(moss.array(), 0.4) * 0.55)
+    a_pet = blur(petals.array(), 0.45)
+    img = over(img, rgb(212, 120, 116), np.clip(a_pet, 0, 1) * 0.55)
+    img = over(img, rgb(176, 72, 74), blur(rims.array(), 0.35) * 0.35)
+    img = over(img, rgb(160, 58, 62), blur(buds.array(), 0.3) * 0.7)
+    img = over(img, rgb(70, 46, 34), stamen.array() * 0.6)
     return img
 
 
@@ -479,7 +560,7 @@ def main():
     rng = np.random.default_rng(SEED)
 
     bg = Image.fromarray(background(rng), mode="RGB")
-    bg.save(os.path.join(out_dir, "1.jpg"), format="JPEG", quality=95, subsampling=0,
+    bg.save(os.path.join(out_dir, "1.jpg"), format="JPEG", quality=97, subsampling=0,
             optimize=False, progressive=False, dpi=(96, 96))
 
     with open(os.path.join(out_dir, "zorvin.svg"), "w", encoding="utf-8", newline="\n") as f:
