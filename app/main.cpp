@@ -1,0 +1,20 @@
+// Program entry: style sheet, icon, the start-up window and the event loop.
+#include "login.h"
+#include "stylesheet.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvin"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVIN_VERSION));
+    // Every window takes this icon; the desktop entry names the same picture.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvin.png")));
+    loadStyleSheet(QStringLiteral("://style.qss"));
+
+    Login login;
+    login.show();
+    return app.exec();
+}

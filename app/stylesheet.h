@@ -1,0 +1,9 @@
+// Loading the application-wide style sheet.
+#pragma once
+
+class QString;
+
+// Reads the file or resource at `path` and makes its text, up to the first NUL byte and decoded
+// as UTF-8, the style sheet of the whole application. A file that cannot be read gives an empty
+// style sheet, that is the platform's default look.
+void loadStyleSheet(const QString &path);

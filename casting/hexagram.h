@@ -1,0 +1,55 @@
+// Trigrams and hexagrams: line patterns, the 64 names and the derived hexagrams (no widgets).
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace hexagram {
+
+// Six line values of a figure; index 0 is line 1 (bottom), index 5 is line 6 (top).
+// true is a solid (yang) line, false a broken (yin) line.
+using Lines = std::array<bool, 6>;
+
+// The five hexagrams shown for a casting.
+struct Derived
+{
+    Lines primary;   // 本
+    Lines nuclear;   // 互
+    Lines changed;   // 变
+    Lines opposite;  // 错
+    Lines reversed;  // 综
+};
+
+// Line values of trigram n (1–8, Earlier-Heaven order 乾兑离震巽坎艮坤), top line first.
+// Returns false and writes nothing when n lies outside 1–8.
+bool trigramLines(int n, bool &top, bool &middle, bool &bottom);
+
+// Trigram number 1–8 of three line values, top line first.
+int trigramNumber(bool top, bool middle, bool bottom);
+
+// Name of the hexagram with upper trigram `upper` and lower trigram `lower` (both 1–8).
+QString name(int upper, int lower);
+
+// Name of a six-line figure; never empty.
+QString name(const Lines &lines);
+
+// True when (shang, xia, dong) is a casting record that can be shown: 1–8, 1–8, 1–6.
+bool isValidRecord(int shang, int xia, int dong);
+
+// The primary lines of upper and lower trigram (both 1–8).
+Lines primaryLines(int upper, int lower);
+
+// Nuclear hexagram: lines 2,3,4 as its lower and lines 3,4,5 as its upper trigram.
+Lines nuclear(const Lines &primary);
+// The primary with line `moving` (1–6) inverted; any other value changes nothing.
+Lines changed(const Lines &primary, int moving);
+// Every line inverted.
+Lines opposite(const Lines &primary);
+// The figure turned upside down.
+Lines reversed(const Lines &primary);
+
+// All five hexagrams of a record; the record must be valid (isValidRecord).
+Derived derive(int shang, int xia, int dong);
+
+} // namespace hexagram

@@ -1,0 +1,82 @@
+// The main window: the casting form, the casting record and the five result figures.
+#pragma once
+
+#include "hexagram.h"
+
+#include <QWidget>
+
+class Gua;
+QT_BEGIN_NAMESPACE
+namespace Ui { class Widget; }
+QT_END_NAMESPACE
+
+class Widget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Widget(QWidget *parent = nullptr);
+    ~Widget() override;
+
+    // Method codes: 0 random, 1 date and time, 2 numbers, 4 Chinese characters.
+    void enableMethodInputs(int method);
+
+    // Derives the five hexagrams from the casting record and shows them.
+    void showGua();
+    // Takes a stored casting as the current one and shows it; a damaged record is refused with a warning.
+    void showRecord(int shang, int xia, int dong);
+
+    // Writes the lines of trigram n (1–8), top line first; writes nothing for any other n.
+    void trigramLines(int n, bool &top, bool &middle, bool &bottom) const;
+    // The hexagram name of the lines a figure currently holds.
+    QString guaName(const Gua *figure) const;
+
+    // The lunar-time step: converts the date inputs into the lunar date and the four pillars.
+    void getLunarTime();
+    // True when the date inputs form a Gregorian date in 1902–2047 that the 四柱起卦 casting accepts.
+    bool checkSolarDate() const;
+
+    // Stroke count 0–27 of one UTF-16 code unit.
+    static int strokeCount(const QString &ch);
+    // n mod 12 with 0 turned into 12: the branch 1 (子) … 12 (亥) of a sexagenary number.
+    static int branchNumber(int n);
+    // Two-character name of sexagenary number 1–60 (1 甲子 … 60 癸亥).
+    static QString ganzhiName(int n);
+    // Pseudo-random integer in [low, high] seeded from the clock's milliseconds.
+    static int randNum(int a, int b, int low, int high);
+
+    // Casting record: upper trigram, lower trigram, moving line; 0/0/0 when nothing is cast.
+    int shang = 0;
+    int xia = 0;
+    int dong = 0;
+
+    // Line sets of the last display: 本, 互, 变, 错, 综.
+    hexagram::Lines benYao{}, huYao{}, bianYao{}, cuoYao{}, zongYao{};
+
+    // Filled by the lunar-time step; only library outputs ever change them.
+    int lunarYear = 0;
+    int lunarMonth = 0;
+    int lunarDay = 0;
+    bool leapMonth = false;
+    int yearNum = 0;  // sexagenary numbers 1–60 of the four pillars
+    int monthNum = 0;
+    int dayNum = 0;
+    int hourNum = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void on_pushButton_now_clicked();
+    void on_pushButton_star_clicked();
+    void on_radioButton_Date_toggled(bool checked);
+    void on_radioButton_srand_toggled(bool checked);
+    void on_radioButton_Nums_toggled(bool checked);
+    void on_radioButton_chiness_toggled(bool checked);
+    void on_pushButton_about_clicked();
+    void on_pushButton_save_clicked();
+    void on_pushButton_view_clicked();
+
+private:
+    Ui::Widget *ui;
+};

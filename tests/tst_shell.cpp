@@ -1,0 +1,132 @@
+// Start-up: the style sheet loader and the start-up window's hand-over to the main window.
+#include "login.h"
+#include "stylesheet.h"
+#include "widget.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+Widget *shownMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<Widget *>(w))
+            if (main->isVisible())
+                return main;
+    return nullptr;
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void styleSheetUpToNul_data();
+    void styleSheetUpToNul();
+    void builtInStyleSheet();
+    void startUpWindow();
+    void handOver();
+};
+
+void TestShell::styleSheetUpToNul_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("applied");
+    QTest::newRow("no NUL") << QByteArray("QLabel{color: red;}\r\n") << QString("QLabel{color: red;}\r\n");
+    QTest::newRow("NUL in the middle") << QByteArray("QLabel{}\0QLineEdit{}", 20) << QString("QLabel{}");
+    QTest::newRow("NUL first") << QByteArray("\0QLabel{}", 9) << QString();
+    QTest::newRow("UTF-8 comment") << QByteArray("/*标签*/") << QString("/*标签*/");
+}
+
+void TestShell::styleSheetUpToNul()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, applied);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("style.qss");
+    QFile f(path);
+    QVERIFY(f.open(QFile::WriteOnly));
+    f.write(bytes);
+    f.close();
+    loadStyleSheet(path);
+    QCOMPARE(qApp->styleSheet(), applied);
+
+    // A file that cannot be read gives the default look.
+    loadStyleSheet(dir.filePath("missing.qss"));
+    QCOMPARE(qApp->styleSheet(), QString());
+}
+
+void TestShell::builtInStyleSheet()
+{
+    loadStyleSheet("://style.qss");
+    const QString sheet = qApp->styleSheet();
+    const QStringList selectors = {"QLabel", "QLineEdit", "QPlainTextEdit", "QRadioButton",
+                                   "QRadioButton::indicator::checked", "QRadioButton::indicator::unchecked",
+                                   "QPushButton", "QComboBox", "QTableView"};
+    int from = 0;
+    for (const QString &s : selectors) {
+        const int at = sheet.indexOf(QRegularExpression("(^|\\n)" + QRegularExpression::escape(s) + "\\s*\\{"), from);
+        QVERIFY2(at >= 0, qPrintable(s));
+        from = at + 1;
+    }
+    QCOMPARE(sheet.count("background-color: rgba(255, 255, 255, 100);"), 7);
+    QCOMPARE(sheet.count("/*"), 7);
+    QCOMPARE(sheet.count("\r\n"), sheet.count('\n'));
+    qApp->setStyleSheet(QString());
+}
+
+void TestShell::startUpWindow()
+{
+    Login login;
+    QCOMPARE(login.objectName(), QString("Login"));
+    QCOMPARE(login.size(), QSize(503, 313));
+    QCOMPARE(login.windowTitle(), QString("Form"));
+    QVERIFY(login.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(login.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // The emblem: dark upper half with a light dot, light lower half with a dark dot
+    // (the first paint turns it by only 2 degrees).
+    const QImage img = login.grab().toImage();
+    const QPoint c(251, 156);
+    auto grey = [&](int dx, int dy) { return qGray(img.pixel(c + QPoint(dx, dy))); };
+    QVERIFY(grey(0, -45) < 40);   // dark half
+    QVERIFY(grey(0, 45) > 215);   // light half
+    QVERIFY(grey(-30, 0) > 215);  // light dot inside the dark small circle
+    QVERIFY(grey(30, 0) < 40);    // dark dot inside the light small circle
+    // The trigram ring: 乾's outer solid bar below the centre, 坤's broken bars above it.
+    QVERIFY(grey(0, 101) < 40);
+    QVERIFY(grey(-12, -102) < 40);
+    QVERIFY(grey(12, -102) < 40);
+}
+
+void TestShell::handOver()
+{
+    QElapsedTimer clock;
+    clock.start();
+    Login login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+
+    // Nothing after 34 ticks' worth of time; the main window after the 36th tick.
+    QTest::qWait(34 * Login::tickInterval - int(clock.elapsed()));
+    QVERIFY(!shownMainWindow());
+    QVERIFY(login.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(shownMainWindow() != nullptr, 5000);
+    QVERIFY(clock.elapsed() >= Login::handOverTick * Login::tickInterval);
+    QVERIFY(!login.isVisible());
+    // The timer stays stopped: no second main window appears.
+    QTest::qWait(3 * Login::tickInterval);
+    int mainWindows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        mainWindows += qobject_cast<Widget *>(w) != nullptr;
+    QCOMPARE(mainWindows, 1);
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
