@@ -4,6 +4,7 @@
 #include "velmor_tables.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace velmor_data {
 namespace {
@@ -111,16 +112,18 @@ constexpr bool is_flag(std::int32_t v)
     return v == 1;
 }
 
-// The day number of a lunar date, or -1 when it has none (ranges of velmor(); the 2048 limit is the caller's).
+constexpr std::int32_t kNoDay = std::numeric_limits<std::int32_t>::min(); // day_from_lunar(): the lunar date has no day
+
+// The day number of a lunar date, or kNoDay when it has none (ranges of velmor(); the 2048 limit is the caller's).
 std::int32_t day_from_lunar(std::int32_t y, std::int32_t m, std::int32_t d, std::int32_t leapArg)
 {
     if (!has_lunar_year(y) || m < 1 || m > 12)
-        return -1;
+        return kNoDay;
     const LunarYear ly = lunar_year(y);
     const bool leap = is_flag(leapArg) && m == ly.leapMonth;
     const std::int32_t index = month_index(ly, m, leap);
     if (d < 1 || d > month_length(ly, index))
-        return -1;
+        return kNoDay;
     std::int32_t day = ly.firstDay;
     for (std::int32_t i = 0; i < index; ++i)
         day += month_length(ly, i);
@@ -197,7 +200,7 @@ void VELMOR_CALL velmor(int32_t lunarYear, int32_t lunarMonth, int32_t lunarDay,
                         int32_t *month, int32_t *day)
 {
     const std::int32_t d = day_from_lunar(lunarYear, lunarMonth, lunarDay, leap);
-    if (d < 0 || d > kLastSupportedDay) {
+    if (d == kNoDay || d > kLastSupportedDay) {
         *year = kZeroYear;
         *month = kZeroMonth;
         *day = kZeroDay;
@@ -241,7 +244,7 @@ int32_t VELMOR_CALL lmonth(int32_t lunarYear)
 int32_t VELMOR_CALL lJQ(int32_t lunarYear, int32_t lunarMonth, int32_t lunarDay, int32_t leap)
 {
     const std::int32_t d = day_from_lunar(lunarYear, lunarMonth, lunarDay, leap);
-    if (d < 0 || d > kLastSupportedDay)
+    if (d == kNoDay || d > kLastSupportedDay)
         return 0;
     const std::int32_t y = civil_from_days(d).year; // [1901, 2048], inside the term table
     for (std::int32_t order = 0; order < kTermsPerYear; ++order)
