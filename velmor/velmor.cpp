@@ -228,10 +228,10 @@ int32_t VELMOR_CALL lyDays(int32_t lunarYear)
     if (!has_lunar_year(lunarYear))
         return 0;
     const LunarYear ly = lunar_year(lunarYear);
-    std::int32_t days = 0;
-    for (std::int32_t i = 0; i < ly.monthCount; ++i)
-        days += month_length(ly, i);
-    return days;
+    std::int32_t longMonths = 0; // months of 30 days
+    for (std::uint32_t bits = ly.word & ((1u << ly.monthCount) - 1); bits != 0; bits &= bits - 1)
+        ++longMonths;
+    return 29 * ly.monthCount + longMonths;
 }
 
 int32_t VELMOR_CALL lmonth(int32_t lunarYear)
@@ -246,10 +246,16 @@ int32_t VELMOR_CALL lJQ(int32_t lunarYear, int32_t lunarMonth, int32_t lunarDay,
     const std::int32_t d = day_from_lunar(lunarYear, lunarMonth, lunarDay, leap);
     if (d == kNoDay || d > kLastSupportedDay)
         return 0;
-    const std::int32_t y = civil_from_days(d).year; // [1901, 2048], inside the term table
-    for (std::int32_t order = 0; order < kTermsPerYear; ++order)
-        if (floor_div(term_moment(y, order), kSecondsPerDay) == d)
+    // Every Gregorian month holds two terms, at positions 2 (month - 1) and 2 (month - 1) + 1 in time order; the
+    // neighbours on either side are looked at too, so the search does not lean on that.
+    const Civil c = civil_from_days(d); // year [1901, 2048], inside the term table
+    const std::int64_t dayStart = d * kSecondsPerDay;
+    const std::int32_t first = 2 * (c.month - 1) - 1;
+    for (std::int32_t order = first < 0 ? 0 : first; order <= first + 3 && order < kTermsPerYear; ++order) {
+        const std::int64_t moment = term_moment(c.year, order);
+        if (moment >= dayStart && moment < dayStart + kSecondsPerDay)
             return term_number(order);
+    }
     return 0;
 }
 

@@ -219,6 +219,25 @@ TEST(VelmorTerms, StrictlyIncrease)
     }
 }
 
+// lJQ finds every term on its lunar day, and nothing on the days either side (terms lie at least 14 days apart).
+TEST(VelmorTerms, FoundOnTheirLunarDay)
+{
+    for (int32_t y = 1901; y <= 2048; ++y) {
+        for (int32_t term = 1; term <= 24; ++term) {
+            const Values t = callJqHMS(y, term);
+            const int32_t z = days_from_civil(t[0], t[1], t[2]);
+            for (int32_t offset : {-1, 0, 1}) {
+                const Civil c = civil_from_days(z + offset);
+                const Values lunar = callDastin(c.y, c.m, c.d);
+                if (lunar[0] == kUntouched)
+                    continue; // before 1901-02-19 or after 2048
+                ASSERT_EQ(lJQ(lunar[0], lunar[1], lunar[2], lunar[3]), offset == 0 ? term : 0)
+                    << y << " term " << term << " day " << offset;
+            }
+        }
+    }
+}
+
 // Every supported day, converted to lunar and back, with the lunar calendar running on without gaps.
 TEST(VelmorDays, RoundTripAndContinuity)
 {
@@ -378,7 +397,7 @@ TEST(VelmorFuzz, ArbitraryArgumentsStayInRange)
             return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
         }
     };
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         const int32_t y = arg(1879, 2080), m = arg(0, 13), d = arg(0, 32), f = arg(-1, 2);
 
         const Values lunar = callDastin(y, m, d);
