@@ -2,19 +2,35 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include "calendarlibrary.h"
+#include "castingmath.h"
 #include "gua.h"
+#include "lunartime.h"
+#include "strokes.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegExp>
 #include <QRegExpValidator>
+#include <QTime>
+
+#include <cstdlib>
 
 namespace {
 
 // Follows the product name in the window title.
 const char kCreditLine[] = " · Zorvin 开发组 zorvin@example.org";
+
+// Writes one trace line, items separated by single spaces, strings unquoted.
+template <typename... Items>
+void trace(const Items &...items)
+{
+    QDebug line = qDebug().noquote();
+    ((void)(line << items), ...);
+}
 
 } // namespace
 
@@ -166,8 +182,155 @@ void Widget::showRecord(int upper, int lower, int moving)
     showGua();
 }
 
+void Widget::getLunarTime()
+{
+    CalendarLibrary library;
+    SolarInputs in;
+    in.hour = ui->comboBox_dh->currentIndex();
+    in.minute = ui->comboBox_dmm->currentIndex();
+    in.second = ui->comboBox_ds->currentIndex();
+    in.year = readInteger(ui->lineEdit_dy->text());
+    in.month = readInteger(ui->lineEdit_dm->text());
+    in.day = readInteger(ui->lineEdit_dd->text());
+
+    LunarTime time;
+    time.lunarYear = lunarYear;
+    time.lunarMonth = lunarMonth;
+    time.lunarDay = lunarDay;
+    time.leapMonth = leapMonth;
+    time.yearNum = yearNum;
+    time.monthNum = monthNum;
+    time.dayNum = dayNum;
+    time.hourNum = hourNum;
+    convertLunarTime(library, in, time);
+    lunarYear = time.lunarYear;
+    lunarMonth = time.lunarMonth;
+    lunarDay = time.lunarDay;
+    leapMonth = time.leapMonth;
+    yearNum = time.yearNum;
+    monthNum = time.monthNum;
+    dayNum = time.dayNum;
+    hourNum = time.hourNum;
+
+    trace(QStringLiteral("农历时间:"), lunarYear, lunarMonth, lunarDay, leapMonth);
+    trace(QStringLiteral("四柱序号:"), yearNum, monthNum, dayNum, hourNum);
+}
+
+bool Widget::checkSolarDate() const
+{
+    return isAcceptedSolarDate(readInteger(ui->lineEdit_dy->text()), readInteger(ui->lineEdit_dm->text()),
+                               readInteger(ui->lineEdit_dd->text()));
+}
+
+int Widget::strokeCount(const QString &ch)
+{
+    return ::strokeCount(ch);
+}
+
+int Widget::branchNumber(int n)
+{
+    return casting::branchNumber(n);
+}
+
+QString Widget::ganzhiName(int n)
+{
+    return casting::ganzhiName(n);
+}
+
+int Widget::randNum(int a, int b, int low, int high)
+{
+    // Seeds from the clock's milliseconds; the second seed folds in the first draw. Unsigned
+    // arithmetic: the product wraps instead of overflowing, as a seed may.
+    std::srand(unsigned(QTime::currentTime().msec() % a));
+    const int f = std::rand();
+    std::srand(unsigned(QTime::currentTime().msec() % b) + unsigned(f) * unsigned(high - low));
+    const int e = std::rand();
+    return low + e % (high - low + 1);
+}
+
 void Widget::on_pushButton_star_clicked()
 {
+    shang = xia = dong = 0;
+    getLunarTime();
+
+    const bool calendarData = lunarYear != 0 && yearNum != 0;
+    const QString pillars = calendarData ? QStringList{ganzhiName(yearNum), ganzhiName(monthNum),
+                                                       ganzhiName(dayNum), ganzhiName(hourNum)}
+                                               .join(QLatin1Char('-'))
+                                         : tr("获取失败!");
+    setWindowTitle(tr("Korvale梅花易数排盘 V3.6 [") + pillars + tr("] BY Miravane") + QString::fromUtf8(kCreditLine));
+
+    const int hourNumber = branchNumber(hourNum);
+    casting::RawNumbers raw;
+    if (ui->radioButton_chiness->isChecked()) {
+        const QString text = ui->lineEdit_chiness->text();
+        if (text.isEmpty()) {
+            QMessageBox::warning(this, tr("没有输入汉字"), tr("确定输入了汉字？请输入!"), QMessageBox::Ok);
+            ui->lineEdit_chiness->setFocus();
+            return;
+        }
+        trace(QStringLiteral("起卦方式:"),
+              QString::fromUtf8(text.size() == 1 ? casting::kOneCharacterText : casting::kCharactersText));
+        raw = casting::fromCharacters(text, hourNumber);
+    } else if (ui->radioButton_srand->isChecked()) {
+        raw.shang = randNum(1023, 107, 1, 64);
+        raw.xia = randNum(97, 101, 1, 64);
+    } else {
+        if (!calendarData) {
+            QMessageBox::warning(this, tr("加载失败!"),
+                                 tr("未获取到本机时间信息!请在当前目录下检查Velmor.dll文件是否存在!"),
+                                 QMessageBox::Ok);
+            return;
+        }
+        trace(QStringLiteral("时支序号:"), hourNumber);
+        if (ui->radioButton_Date->isChecked()) {
+            const int hour = ui->comboBox_dh->currentIndex();
+            const int minute = ui->comboBox_dmm->currentIndex();
+            switch (ui->comboBox_timeCurr->currentIndex()) {
+            case 0: {
+                if (!checkSolarDate()) {
+                    QMessageBox::warning(this, tr("警告:"), tr("公历时间输入有误,请重新输入!"), QMessageBox::Ok);
+                    ui->lineEdit_dy->setFocus();
+                    return;
+                }
+                const int yearNumber = branchNumber(yearNum);
+                trace(QStringLiteral("相关数据:"), yearNumber, lunarMonth, lunarDay, hourNumber);
+                trace(QStringLiteral("起卦方式:"), QString::fromUtf8(casting::kFourPillarsText));
+                raw = casting::fromFourPillars(yearNumber, lunarMonth, lunarDay, hourNumber);
+                break;
+            }
+            case 1:
+                trace(QStringLiteral("相关数据:"), hour, minute);
+                trace(QStringLiteral("起卦方式:"), QString::fromUtf8(casting::kHourMinuteText));
+                raw = casting::fromHourMinute(hour, minute);
+                break;
+            default:
+                trace(QStringLiteral("相关数据:"), hour, minute);
+                trace(QStringLiteral("起卦方式:"), QString::fromUtf8(casting::kHourMinuteText));
+                raw = casting::fromHourMinuteDigits(hour, minute);
+                break;
+            }
+        } else {
+            const QString text = ui->lineEdit_num->text();
+            if (text.isEmpty()) {
+                QMessageBox::warning(this, tr("没有输入数字"), tr("确定输入了数字？请输入!"), QMessageBox::Ok);
+                ui->lineEdit_num->setFocus();
+                return;
+            }
+            const bool one = !text.contains(QLatin1Char('.'));
+            trace(QStringLiteral("起卦方式:"), QString::fromUtf8(one ? casting::kOneNumberText : casting::kNumbersText));
+            raw = casting::fromNumbers(text, hourNumber);
+        }
+    }
+
+    const casting::Reduction r = casting::reduce(raw);
+    trace(r.raw.shang, r.raw.xia, r.raw.dong);
+    trace(r.remShang, r.remXia, r.remDong);
+    shang = r.shang;
+    xia = r.xia;
+    dong = r.dong;
+    trace(QStringLiteral("上:"), shang, QStringLiteral("下:"), xia, QStringLiteral("动:"), dong);
+    showGua();
 }
 
 void Widget::on_pushButton_save_clicked()

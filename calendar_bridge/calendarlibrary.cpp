@@ -1,0 +1,73 @@
+// Run-time binding to the Velmor calendar library.
+#include "calendarlibrary.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QLibrary>
+
+#include <cstdint>
+
+// The library's calling convention: the system's own on 32-bit Windows, the C default elsewhere.
+#if defined(_WIN32) && defined(__i386__)
+#define VELMOR_CALL __stdcall
+#else
+#define VELMOR_CALL
+#endif
+
+namespace {
+
+const char kBaseName[] = "Velmor";
+
+using FourNumsFunction = void(VELMOR_CALL *)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                             int32_t *, int32_t *, int32_t *, int32_t *);
+using DastinFunction = void(VELMOR_CALL *)(int32_t, int32_t, int32_t, int32_t *, int32_t *, int32_t *,
+                                           int32_t *);
+
+} // namespace
+
+CalendarLibrary::CalendarLibrary()
+    : library(new QLibrary)
+{
+    // QLibrary adds the platform's prefix and suffix (libVelmor.so, Velmor.dll). A bare name would
+    // skip the program's directory on Linux, whatever the executable's run path says.
+    library->setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kBaseName)));
+    if (library->load())
+        return;
+    library->setFileName(QString::fromLatin1(kBaseName));
+    if (library->load())
+        return;
+    qDebug() << "load library failed";
+    qDebug().noquote() << QStringLiteral("动态链接库Velmor加载失败");
+    qDebug().noquote() << library->errorString();
+}
+
+CalendarLibrary::~CalendarLibrary()
+{
+    delete library; // does not unload
+}
+
+bool CalendarLibrary::isLoaded() const
+{
+    return library->isLoaded();
+}
+
+void CalendarLibrary::fourNums(int year, int month, int day, int hour, int minute, int second,
+                               int *yearPillar, int *monthPillar, int *dayPillar, int *hourPillar)
+{
+    if (!library->isLoaded())
+        return;
+    auto function = reinterpret_cast<FourNumsFunction>(library->resolve("fourNums"));
+    if (function)
+        function(year, month, day, hour, minute, second, yearPillar, monthPillar, dayPillar, hourPillar);
+}
+
+void CalendarLibrary::dastin(int year, int month, int day, int *lunarYear, int *lunarMonth, int *lunarDay,
+                             int *leapFlag)
+{
+    if (!library->isLoaded())
+        return;
+    auto function = reinterpret_cast<DastinFunction>(library->resolve("dastin"));
+    if (function)
+        function(year, month, day, lunarYear, lunarMonth, lunarDay, leapFlag);
+}

@@ -1,0 +1,394 @@
+// Casting end to end through the real form and the real calendar library: every method, the
+// window title, the warnings and the trace, and a seeded random run over arbitrary input.
+#include "gua.h"
+#include "hexagram.h"
+#include "widget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QStringList messages;
+
+void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        messages << message;
+}
+
+template <typename T>
+T *child(Widget &w, const char *name)
+{
+    T *c = w.findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+const char *const kNameLabels[] = {"label_benName", "label_huName", "label_bianName", "label_cuoName",
+                                   "label_zongName"};
+
+QStringList nameLabels(Widget &w)
+{
+    QStringList texts;
+    for (const char *name : kNameLabels)
+        texts << child<QLabel>(w, name)->text();
+    return texts;
+}
+
+// The five labels a record must show, by the hexagram model.
+QStringList expectedLabels(int shang, int xia, int dong)
+{
+    const hexagram::Derived d = hexagram::derive(shang, xia, dong);
+    return {"本:" + hexagram::name(d.primary), "互:" + hexagram::name(d.nuclear),
+            "变:" + hexagram::name(d.changed), "错:" + hexagram::name(d.opposite),
+            "综:" + hexagram::name(d.reversed)};
+}
+
+// What a modal box showed, if one came up.
+struct Box
+{
+    bool seen = false;
+    QString title, text;
+    int buttons = 0;
+    QWidget *parent = nullptr;
+    bool cast = false; // the casting ran
+};
+
+// Casts with F8 (or a plain click) and answers a warning box, if any, with OK. The shortcut
+// animates the button's click, so the casting runs a moment later, inside the event loop.
+Box cast(Widget &w, bool shortcut = true)
+{
+    Box box;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&box] {
+        if (auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box.seen = true;
+            box.title = b->windowTitle();
+            box.text = b->text();
+            box.buttons = b->buttons().size();
+            box.parent = b->parentWidget();
+            b->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll.start();
+    auto *button = w.findChild<QPushButton *>("pushButton_star");
+    if (!shortcut) {
+        button->click();
+        box.cast = true;
+        return box;
+    }
+    // A shortcut fires only in the active window; a closed message box may have taken that away.
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w))
+        return box;
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::keyClick(&w, Qt::Key_F8);
+    box.cast = clicked.wait(5000);
+    return box;
+}
+
+void enterDate(Widget &w, const QString &y, const QString &m, const QString &d, int h, int mi, int s)
+{
+    child<QLineEdit>(w, "lineEdit_dy")->setText(y);
+    child<QLineEdit>(w, "lineEdit_dm")->setText(m);
+    child<QLineEdit>(w, "lineEdit_dd")->setText(d);
+    child<QComboBox>(w, "comboBox_dh")->setCurrentIndex(h);
+    child<QComboBox>(w, "comboBox_dmm")->setCurrentIndex(mi);
+    child<QComboBox>(w, "comboBox_ds")->setCurrentIndex(s);
+}
+
+} // namespace
+
+class TestCasting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void methods_data();
+    void methods();
+    void randomCasting();
+    void warnings_data();
+    void warnings();
+    void titleWithoutCalendarData();
+    void arbitraryInput();
+
+private:
+    void showActive(Widget &w);
+    QTemporaryDir workDir;
+};
+
+void TestCasting::initTestCase()
+{
+    // Saving writes into the working directory: keep it away from the source tree.
+    QVERIFY(QDir::setCurrent(workDir.path()));
+}
+
+void TestCasting::init()
+{
+    messages.clear();
+    qInstallMessageHandler(collect);
+}
+
+void TestCasting::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+}
+
+void TestCasting::showActive(Widget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void TestCasting::methods_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("subMethod");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QStringList>("trace"); // after the two lunar-time lines
+    QTest::addColumn<QString>("primary");
+
+    // 2018-04-16 (lunar 2018-3-1), year 戊戌 (branch 11); at 12:xx the hour 午 has branch 7.
+    QTest::newRow("四柱起卦") << "radioButton_Date" << 0 << "" << 12 << 0
+        << QStringList{"时支序号: 7", "相关数据: 11 3 1 7", "起卦方式: 上 年月日   下 年月日时   动 年月日时",
+                       "15 22 22", "7 6 4", "上: 7 下: 6 动: 4"}
+        << "本:山水蒙";
+    QTest::newRow("时分1") << "radioButton_Date" << 1 << "" << 12 << 34
+        << QStringList{"时支序号: 7", "相关数据: 12 34", "起卦方式: 上 时   下 分   动 时分",
+                       "12 34 46", "4 2 4", "上: 4 下: 2 动: 4"}
+        << "本:雷泽归妹";
+    QTest::newRow("时分2 at 23:59") << "radioButton_Date" << 2 << "" << 23 << 59
+        << QStringList{"时支序号: 1", "相关数据: 23 59", "起卦方式: 上 时   下 分   动 时分",
+                       "5 14 19", "5 6 1", "上: 5 下: 6 动: 1"}
+        << "本:风水涣";
+    QTest::newRow("numbers 3.5") << "radioButton_Nums" << 0 << "3.5" << 12 << 0
+        << QStringList{"时支序号: 7", "起卦方式: 上 前半数   下 后半数   动 总 数", "3 5 8", "3 5 2",
+                       "上: 3 下: 5 动: 2"}
+        << "本:火风鼎";
+    QTest::newRow("one number") << "radioButton_Nums" << 0 << "20" << 12 << 0
+        << QStringList{"时支序号: 7", "起卦方式: 上 数   下 时   动 数时", "20 7 27", "4 7 3",
+                       "上: 4 下: 7 动: 3"}
+        << "本:雷山小过";
+    QTest::newRow("characters 梅.花") << "radioButton_chiness" << 0 << "梅.花" << 12 << 0
+        << QStringList{"起卦方式: 上 前半汉字笔画数   下 后半汉字笔画数   动 总 汉字笔画总数", "11 34 45", "3 2 3",
+                       "上: 3 下: 2 动: 3"}
+        << "本:火泽睽";
+    QTest::newRow("one character") << "radioButton_chiness" << 0 << "马" << 12 << 0
+        << QStringList{"起卦方式: 上 汉字笔画   下 时   动 汉字笔画+时", "3 7 10", "3 7 4", "上: 3 下: 7 动: 4"}
+        << "本:火山旅";
+}
+
+void TestCasting::methods()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, subMethod);
+    QFETCH(QString, text);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QStringList, trace);
+    QFETCH(QString, primary);
+
+    Widget w;
+    showActive(w);
+    enterDate(w, "2018", "4", "16", hour, minute, 0);
+    child<QRadioButton>(w, radio.toLatin1().constData())->click();
+    child<QComboBox>(w, "comboBox_timeCurr")->setCurrentIndex(subMethod);
+    if (radio == "radioButton_Nums")
+        child<QLineEdit>(w, "lineEdit_num")->setText(text);
+    if (radio == "radioButton_chiness")
+        child<QLineEdit>(w, "lineEdit_chiness")->setText(text);
+    messages.clear();
+
+    const Box box = cast(w);
+    QVERIFY(!box.seen);
+    QVERIFY(box.cast);
+    QCOMPARE(messages.mid(2).join(" / "), trace.join(" / "));
+    QVERIFY(messages.value(0).startsWith("农历时间: 2018 3 1 false"));
+    QCOMPARE(nameLabels(w).first(), primary);
+    QCOMPARE(nameLabels(w), expectedLabels(w.shang, w.xia, w.dong));
+    QCOMPARE(child<Gua>(w, "label_ben")->movingLine, w.dong);
+
+    const QString pillars = hour == 23 ? "戊戌-丙辰-己卯-甲子" : "戊戌-丙辰-戊寅-戊午";
+    QVERIFY(w.windowTitle().startsWith("Korvale梅花易数排盘 V3.6 [" + pillars + "] BY Miravane"));
+
+    // Casting the same input again shows the same result.
+    const QStringList first = nameLabels(w);
+    cast(w);
+    QCOMPARE(nameLabels(w), first);
+}
+
+void TestCasting::randomCasting()
+{
+    Widget w;
+    showActive(w);
+    child<QRadioButton>(w, "radioButton_srand")->click();
+    for (int i = 0; i < 40; ++i) {
+        messages.clear();
+        QVERIFY(!cast(w).seen);
+        const QStringList raw = messages.value(2).split(' ');
+        QCOMPARE(raw.size(), 3);
+        const int upper = raw[0].toInt(), lower = raw[1].toInt();
+        QVERIFY2(upper >= 1 && upper <= 64 && lower >= 1 && lower <= 64, qPrintable(messages.value(2)));
+        QCOMPARE(raw[2].toInt(), upper + lower);
+        QCOMPARE(nameLabels(w), expectedLabels(w.shang, w.xia, w.dong));
+    }
+    for (int i = 0; i < 200; ++i) {
+        const int n = Widget::randNum(1023, 107, 1, 64);
+        QVERIFY(n >= 1 && n <= 64);
+    }
+}
+
+void TestCasting::warnings_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("characters, empty") << "radioButton_chiness" << "lineEdit_chiness" << ""
+                                       << "没有输入汉字" << "确定输入了汉字？请输入!" << "lineEdit_chiness";
+    QTest::newRow("numbers, empty") << "radioButton_Nums" << "lineEdit_num" << ""
+                                    << "没有输入数字" << "确定输入了数字？请输入!" << "lineEdit_num";
+    QTest::newRow("四柱起卦, 30 February") << "radioButton_Date" << "lineEdit_dd" << "30"
+                                       << "警告:" << "公历时间输入有误,请重新输入!" << "lineEdit_dy";
+}
+
+void TestCasting::warnings()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+
+    Widget w;
+    showActive(w);
+    // A good casting first: calendar data present, and a display to keep.
+    enterDate(w, "2018", "2", "16", 12, 0, 0);
+    QVERIFY(!cast(w).seen);
+    const QStringList shown = nameLabels(w);
+    child<QRadioButton>(w, radio.toLatin1().constData())->click();
+    child<QLineEdit>(w, field.toLatin1().constData())->setText(value);
+    w.setWindowTitle("before");
+
+    const Box box = cast(w);
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.parent, static_cast<QWidget *>(&w));
+    QCOMPARE(w.focusWidget(), child<QWidget>(w, focus.toLatin1().constData()));
+    QCOMPARE(w.shang, 0);
+    QCOMPARE(w.xia, 0);
+    QCOMPARE(w.dong, 0);
+    QVERIFY(w.windowTitle().startsWith("Korvale梅花易数排盘 V3.6 ["));
+    QCOMPARE(nameLabels(w), shown);
+
+    // Saving is refused until the next complete casting: no window opens.
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    int visible = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        visible += top != &w && top->isVisible() && !qobject_cast<QMessageBox *>(top);
+    QCOMPARE(visible, 0);
+}
+
+void TestCasting::titleWithoutCalendarData()
+{
+    // A first casting with a date the calendar refuses: no calendar data, whatever the method.
+    Widget w;
+    showActive(w);
+    enterDate(w, "2018", "4", "", 12, 0, 0);
+    const Box box = cast(w);
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QString("加载失败!"));
+    QCOMPARE(box.text, QString("未获取到本机时间信息!请在当前目录下检查Velmor.dll文件是否存在!"));
+    QVERIFY(w.windowTitle().startsWith("Korvale梅花易数排盘 V3.6 [获取失败!] BY Miravane"));
+    QCOMPARE(w.shang, 0);
+
+    // Characters need no calendar data: the hour number of an empty hour pillar is 12.
+    child<QRadioButton>(w, "radioButton_chiness")->click();
+    child<QLineEdit>(w, "lineEdit_chiness")->setText("马");
+    const Box second = cast(w);
+    QVERIFY(second.cast && !second.seen);
+    QCOMPARE(QString("%1 %2 %3").arg(w.shang).arg(w.xia).arg(w.dong), QString("3 4 3"));
+}
+
+void TestCasting::arbitraryInput()
+{
+    // Random text of every kind in every input, many castings: never a crash, and each casting
+    // ends in a valid record with matching labels or in one of the warnings with an empty record.
+    QRandomGenerator random(20261215);
+    const QStringList pieces = {"", ".", "..", "0", "1", "9", "2147483647", "2147483648", "-3", "+4", " ",
+                                "梅", "花", "马", "⚪", "與", "A", "😀", "\n", "99999999999999999999"};
+    auto randomText = [&]() {
+        QString s;
+        const int kind = random.bounded(10);
+        if (kind == 0)
+            return QString();
+        if (kind == 1)
+            return QString(random.bounded(1, 3000), QLatin1Char('.'));
+        if (kind == 2) { // arbitrary UTF-16 code units, lone surrogates included
+            for (int i = random.bounded(1, 40); i > 0; --i)
+                s += QChar(ushort(random.bounded(1, 0x10000)));
+            return s;
+        }
+        if (kind == 3)
+            return QStringList(QVector<QString>(random.bounded(1, 3000), "2147483647").toList()).join('.');
+        for (int i = random.bounded(1, 12); i > 0; --i)
+            s += pieces.at(random.bounded(pieces.size())) + (random.bounded(2) ? "." : "");
+        return s;
+    };
+    const QStringList radios = {"radioButton_Date", "radioButton_srand", "radioButton_Nums", "radioButton_chiness"};
+    const QSet<QString> warningTitles = {"没有输入汉字", "没有输入数字", "警告:", "加载失败!"};
+
+    Widget w;
+    showActive(w);
+    for (int i = 0; i < 300; ++i) {
+        child<QRadioButton>(w, radios.at(random.bounded(radios.size())).toLatin1().constData())->click();
+        child<QComboBox>(w, "comboBox_timeCurr")->setCurrentIndex(random.bounded(3));
+        child<QComboBox>(w, "comboBox_dh")->setCurrentIndex(random.bounded(24));
+        child<QComboBox>(w, "comboBox_dmm")->setCurrentIndex(random.bounded(60));
+        for (const char *field : {"lineEdit_dy", "lineEdit_dm", "lineEdit_dd"})
+            child<QLineEdit>(w, field)->setText(random.bounded(2) ? QString::number(random.bounded(-5, 3000))
+                                                                  : randomText());
+        child<QLineEdit>(w, "lineEdit_num")->setText(randomText());
+        child<QLineEdit>(w, "lineEdit_chiness")->setText(randomText());
+        messages.clear();
+
+        const Box box = cast(w, false);
+        if (box.seen) {
+            QVERIFY2(warningTitles.contains(box.title), qPrintable(box.title));
+            QCOMPARE(w.shang, 0);
+            QCOMPARE(w.xia, 0);
+            QCOMPARE(w.dong, 0);
+        } else {
+            QVERIFY2(w.shang >= 1 && w.shang <= 8 && w.xia >= 1 && w.xia <= 8 && w.dong >= 1 && w.dong <= 6,
+                     qPrintable(messages.join(" / ")));
+            QCOMPARE(nameLabels(w), expectedLabels(w.shang, w.xia, w.dong));
+        }
+    }
+}
+
+QTEST_MAIN(TestCasting)
+#include "tst_casting.moc"
