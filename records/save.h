@@ -1,0 +1,38 @@
+// The save dialog: stores the current casting with a title, the question and a verification note.
+#pragma once
+
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui { class Save; }
+QT_END_NAMESPACE
+
+class Save : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // shang, xia: upper and lower trigram numbers 1–8; dong: moving line 1–6; name: the primary
+    // hexagram's name; question: the question as typed in the main window. The dialog is
+    // application-modal and deletes itself when closed.
+    Save(int shang, int xia, int dong, const QString &name, const QString &question,
+         QWidget *parent = nullptr);
+    ~Save() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void on_pushButton_save_clicked();
+    void on_pushButton_cancel_clicked();
+
+private:
+    // Appends one row to ./info.db. Returns false with the driver's error text when nothing was
+    // stored; the connection is closed again either way.
+    bool store(QString *error);
+
+    Ui::Save *ui;
+    const int shang;
+    const int xia;
+    const int dong;
+};
