@@ -6,7 +6,9 @@
 #include "castingmath.h"
 #include "gua.h"
 #include "lunartime.h"
+#include "save.h"
 #include "strokes.h"
+#include "view.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -335,8 +337,17 @@ void Widget::on_pushButton_star_clicked()
 
 void Widget::on_pushButton_save_clicked()
 {
+    if (shang < 1 || shang > 8)
+        return; // nothing cast yet
+    // Top-level, application-modal and self-deleting: the main window hears nothing back.
+    auto *dialog = new Save(shang, xia, dong, guaName(ui->label_ben), ui->lineEdit_what->text());
+    dialog->show();
 }
 
 void Widget::on_pushButton_view_clicked()
 {
+    auto *view = new View;
+    view->show();
+    // Direct, and gone with the viewer: a picked record is on screen before the click returns.
+    connect(view, &View::selectRow, this, &Widget::showRecord, Qt::DirectConnection);
 }
