@@ -554,14 +554,26 @@ def icon_raster(size, simple):
     return Image.fromarray(out, mode="RGBA")
 
 
+def mark_jfif_102(path):
+    """Pillow writes a JFIF 1.01 header; the picture is declared as JFIF 1.02 (the
+    same header layout), so set the minor version byte of the APP0 segment."""
+    with open(path, "r+b") as f:
+        head = f.read(13)
+        assert head[0:4] == b"\xff\xd8\xff\xe0" and head[6:11] == b"JFIF\x00", "no JFIF APP0 segment"
+        f.seek(12)
+        f.write(b"\x02")
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out_dir, exist_ok=True)
     rng = np.random.default_rng(SEED)
 
     bg = Image.fromarray(background(rng), mode="RGB")
-    bg.save(os.path.join(out_dir, "1.jpg"), format="JPEG", quality=97, subsampling=0,
+    jpg = os.path.join(out_dir, "1.jpg")
+    bg.save(jpg, format="JPEG", quality=97, subsampling=0,
             optimize=False, progressive=False, dpi=(96, 96))
+    mark_jfif_102(jpg)
 
     with open(os.path.join(out_dir, "zorvin.svg"), "w", encoding="utf-8", newline="\n") as f:
         f.write(icon_svg())
