@@ -18,6 +18,7 @@
 namespace {
 
 const char kBaseName[] = "Velmor";
+const int kMajorVersion = 1; // the library's SONAME version
 
 using FourNumsFunction = void(VELMOR_CALL *)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                              int32_t *, int32_t *, int32_t *, int32_t *);
@@ -30,16 +31,25 @@ CalendarLibrary::CalendarLibrary()
     : library(new QLibrary)
 {
     // QLibrary adds the platform's prefix and suffix (libVelmor.so, Velmor.dll). A bare name would
-    // skip the program's directory on Linux, whatever the executable's run path says.
-    library->setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kBaseName)));
-    if (library->load())
-        return;
-    library->setFileName(QString::fromLatin1(kBaseName));
-    if (library->load())
-        return;
+    // skip the program's directory on Linux, whatever the executable's run path says, so that
+    // directory is tried by path first. The system's loader cache knows installed libraries by
+    // their versioned name (libVelmor.so.1), so each place is tried with it as well.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kBaseName));
+    const QString candidates[] = {beside, beside, QString::fromLatin1(kBaseName), QString::fromLatin1(kBaseName)};
+    QString firstError;
+    for (int i = 0; i < 4; ++i) {
+        if (i % 2 == 0)
+            library->setFileName(candidates[i]);
+        else
+            library->setFileNameAndVersion(candidates[i], kMajorVersion);
+        if (library->load())
+            return;
+        if (firstError.isEmpty() && i >= 2)
+            firstError = library->errorString();
+    }
     qDebug() << "load library failed";
     qDebug().noquote() << QStringLiteral("动态链接库Velmor加载失败");
-    qDebug().noquote() << library->errorString();
+    qDebug().noquote() << firstError;
 }
 
 CalendarLibrary::~CalendarLibrary()

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ class TestWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void initialState();
     void validators_data();
     void validators();
@@ -77,7 +79,16 @@ private slots:
     void damagedRecordRefused_data();
     void damagedRecordRefused();
     void neverSetFigureIsQian();
+
+private:
+    QTemporaryDir workDir;
 };
+
+void TestWidget::initTestCase()
+{
+    // The records viewer opened by Ctrl+E creates ./info.db: keep it out of the build tree.
+    QVERIFY(QDir::setCurrent(workDir.path()));
+}
 
 void TestWidget::initialState()
 {

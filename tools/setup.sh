@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, with apt and by name, what building and running Zorvin needs ("run"), or that plus
+# what the tests and the regeneration checks need ("test"). Run as root on Debian 12.
+set -euo pipefail
+
+profile=${1:-run}
+run_packages=(
+  cmake g++ make pkgconf
+  qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+  fonts-wqy-microhei   # a CJK font: the Windows font names fall back to it through fontconfig
+)
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  libswe-dev swe-basic-data    # ephemeris behind the calendar tables (regeneration check)
+  libicu-dev                   # independent second calendar for the comparison
+  unicode-data python3         # Unihan data behind the stroke table (regeneration check)
+  python3-pil python3-numpy    # the picture script (regeneration check)
+  xvfb xauth                   # a display for the command-line start test
+)
+
+case "$profile" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
