@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTimer>
 
@@ -36,7 +37,16 @@ View::View(QWidget *parent)
     model = new QSqlTableModel(ui->tableView, db);
     model->setTable(schema::infoTable);
     model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    model->select();
+    if (!model->select()) {
+        // No table yet is the normal empty state; a file that SQLite cannot read at all (not a
+        // database, damaged) would look the same, so ask the schema itself and report that.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            const QString error = probe.lastError().text();
+            qDebug().noquote() << "数据库读取失败!" << error;
+            QTimer::singleShot(0, this, [this, error] { QMessageBox::warning(this, tr("错误!"), error, QMessageBox::Ok); });
+        }
+    }
 
     ui->tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->tableView->setSelectionMode(QAbstractItemView::SingleSelection);

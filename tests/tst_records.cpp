@@ -618,33 +618,44 @@ void TestRecords::viewerIgnoresKeyboardAndDoubleClick()
 
 void TestRecords::viewerOpenFailureTold_data()
 {
-    QTest::addColumn<bool>("infoDbIsFolder");
-    QTest::newRow("info.db is a folder") << true;
-    QTest::newRow("folder cannot be written") << false;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("info.db is a folder") << "folder" << "unable to open";
+    QTest::newRow("folder cannot be written") << "read-only folder" << "unable to open";
+    QTest::newRow("file that is not a database") << "not a database" << "not a database";
 }
 
 void TestRecords::viewerOpenFailureTold()
 {
-    QFETCH(bool, infoDbIsFolder);
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
     QScopedPointer<PermissionsApply> permissions;
-    if (infoDbIsFolder) {
+    if (fault == "folder") {
         QVERIFY(QDir().mkdir(kDatabase));
-    } else {
+    } else if (fault == "read-only folder") {
         QVERIFY(chmod(qPrintable(QDir::currentPath()), 0555) == 0);
         permissions.reset(new PermissionsApply);
         if (canWrite(QDir::currentPath()))
             QSKIP("this process writes into read-only folders anyway");
+    } else {
+        QFile f(kDatabase);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("名称,问事\nthis is a plain text file, not a database\n");
     }
+    const QByteArray before = fault == "not a database" ? fileBytes(kDatabase) : QByteArray();
 
     ModalAnswer answer;
     QPointer<View> v = new View;
     v->show();
     QTRY_COMPARE(answer.count(), 1);
     QCOMPARE(answer.titles, QStringList{"错误!"});
-    QVERIFY2(answer.texts.at(0).contains("unable to open"), qPrintable(answer.texts.at(0)));
+    QVERIFY2(answer.texts.at(0).contains(error), qPrintable(answer.texts.at(0)));
     QVERIFY(!v.isNull());
     QVERIFY(v->isVisible());
-    QVERIFY(!child<QTableView>(v, "tableView")->model());
+    const QAbstractItemModel *model = child<QTableView>(v, "tableView")->model();
+    QVERIFY(!model || model->rowCount() == 0);
+    if (fault == "not a database")
+        QCOMPARE(fileBytes(kDatabase), before);
 }
 
 void TestRecords::newSaveShowsInNextViewer()
