@@ -2,6 +2,8 @@
 // Chinese calendar; run with the default flags, each figure is the median of 9 repetitions, per call.
 #include "velmor.h"
 
+#include "civil_days.h"
+
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -21,16 +23,6 @@ struct Date {
     int32_t y, m, d, h, mi, s;
 };
 
-int32_t days_from_civil(int32_t y, int32_t m, int32_t d)
-{
-    y -= m <= 2;
-    const int32_t era = (y >= 0 ? y : y - 399) / 400;
-    const int32_t yoe = y - era * 400;
-    const int32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 // Random supported Gregorian dates and times, 1901-02-19 to 2048-12-31, with their day numbers since 1970-01-01.
 const std::vector<Date> &dates()
 {
@@ -39,15 +31,8 @@ const std::vector<Date> &dates()
         std::uniform_int_distribution<int32_t> day(days_from_civil(1901, 2, 19), days_from_civil(2048, 12, 31));
         std::vector<Date> v;
         for (int i = 0; i < kInputCount; ++i) {
-            int32_t z = day(rng) + 719468;
-            const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-            const int32_t doe = z - era * 146097;
-            const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-            const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-            const int32_t mp = (5 * doy + 2) / 153;
-            const int32_t d = doy - (153 * mp + 2) / 5 + 1;
-            const int32_t m = mp < 10 ? mp + 3 : mp - 9;
-            v.push_back({yoe + era * 400 + (m <= 2), m, d, int32_t(rng() % 24), int32_t(rng() % 60),
+            const Civil c = civil_from_days(day(rng));
+            v.push_back({c.y, c.m, c.d, int32_t(rng() % 24), int32_t(rng() % 60),
                          int32_t(rng() % 60)});
         }
         return v;

@@ -1,6 +1,8 @@
 // Tests of the Velmor calendar library through its eight exported functions.
 #include "velmor.h"
 
+#include "civil_days.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,36 +16,6 @@ namespace {
 constexpr int32_t kUntouched = -123456; // pre-set in every output; a failure that writes nothing leaves it
 
 using Values = std::vector<int32_t>;
-
-// Howard Hinnant's days_from_civil / civil_from_days, to walk the calendar independently of the library.
-int32_t days_from_civil(int32_t y, int32_t m, int32_t d)
-{
-    y -= m <= 2;
-    const int32_t era = (y >= 0 ? y : y - 399) / 400;
-    const int32_t yoe = y - era * 400;
-    const int32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-struct Civil {
-    int32_t y, m, d;
-};
-
-Civil civil_from_days(int32_t z)
-{
-    z += 719468;
-    const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int32_t doe = z - era * 146097;
-    const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int32_t mp = (5 * doy + 2) / 153;
-    const int32_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int32_t m = mp < 10 ? mp + 3 : mp - 9;
-    return {yoe + era * 400 + (m <= 2), m, d};
-}
-
-static_assert(sizeof(int32_t) == 4, "every value crossing the library boundary is 32 bits");
 
 Values callDastin(int32_t y, int32_t m, int32_t d)
 {

@@ -3,36 +3,14 @@
 // Usage: velmor_decode_check PLAIN_LISTING
 #include "velmor.h"
 
+#include "civil_days.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 namespace {
-
-// Howard Hinnant's civil_from_days / days_from_civil, days since 1970-01-01.
-void civil_from_days(int32_t z, int32_t &y, int32_t &m, int32_t &d)
-{
-    z += 719468;
-    const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int32_t doe = z - era * 146097;
-    const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int32_t mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = yoe + era * 400 + (m <= 2);
-}
-
-int32_t days_from_civil(int32_t y, int32_t m, int32_t d)
-{
-    y -= m <= 2;
-    const int32_t era = (y >= 0 ? y : y - 399) / 400;
-    const int32_t yoe = y - era * 400;
-    const int32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 std::ifstream plain;
 int mismatches = 0;
@@ -82,7 +60,10 @@ int main(int argc, char **argv)
                 int32_t gy, gm, gd;
                 velmor(y, m, 1, leap, &gy, &gm, &gd);
                 const int32_t firstDay = gy == 1899 ? nextFirstDay : days_from_civil(gy, gm, gd);
-                civil_from_days(firstDay, gy, gm, gd);
+                const Civil first = civil_from_days(firstDay);
+                gy = first.y;
+                gm = first.m;
+                gd = first.d;
                 const int32_t length = lmDays(y, m, leap);
                 std::snprintf(line, sizeof line, "month %d %2d %d %04d-%02d-%02d %d", y, m, leap, gy, gm, gd, length);
                 expect_line(line);

@@ -7,6 +7,8 @@
 // within minutes of midnight on the other side of it.
 #include "velmor.h"
 
+#include "civil_days.h"
+
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
@@ -23,29 +25,11 @@ namespace {
 constexpr int32_t kIcuYearOffset = 2637; // ICU's Chinese extended year minus the Gregorian year it begins in
 constexpr double kMillisPerDay = 86400000.0; // milliseconds
 
-// Howard Hinnant's days_from_civil / civil_from_days, days since 1970-01-01.
-int32_t days_from_civil(int32_t y, int32_t m, int32_t d)
-{
-    y -= m <= 2;
-    const int32_t era = (y >= 0 ? y : y - 399) / 400;
-    const int32_t yoe = y - era * 400;
-    const int32_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 std::string date_text(int32_t z)
 {
-    z += 719468;
-    const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int32_t doe = z - era * 146097;
-    const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int32_t mp = (5 * doy + 2) / 153;
-    const int32_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int32_t m = mp < 10 ? mp + 3 : mp - 9;
+    const Civil c = civil_from_days(z);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", yoe + era * 400 + (m <= 2), m, d);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.y, c.m, c.d);
     return buf;
 }
 
