@@ -4,6 +4,8 @@
 #include "hexagram.h"
 #include "widget.h"
 
+#include "formtest.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,14 +28,6 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
         messages << message;
 }
 
-template <typename T>
-T *child(Widget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 const char *const kNameLabels[] = {"label_benName", "label_huName", "label_bianName", "label_cuoName",
                                    "label_zongName"};
@@ -99,15 +93,6 @@ Box cast(Widget &w, bool shortcut = true)
     return box;
 }
 
-void enterDate(Widget &w, const QString &y, const QString &m, const QString &d, int h, int mi, int s)
-{
-    child<QLineEdit>(w, "lineEdit_dy")->setText(y);
-    child<QLineEdit>(w, "lineEdit_dm")->setText(m);
-    child<QLineEdit>(w, "lineEdit_dd")->setText(d);
-    child<QComboBox>(w, "comboBox_dh")->setCurrentIndex(h);
-    child<QComboBox>(w, "comboBox_dmm")->setCurrentIndex(mi);
-    child<QComboBox>(w, "comboBox_ds")->setCurrentIndex(s);
-}
 
 } // namespace
 

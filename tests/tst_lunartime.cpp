@@ -2,6 +2,8 @@
 // the program's behaviour when the library is missing or lacks its exports.
 #include "widget.h"
 
+#include "formtest.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,15 +23,6 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
         messages << message;
 }
 
-void enterDate(Widget &w, const QString &year, const QString &month, const QString &day, int h, int mi, int s)
-{
-    w.findChild<QLineEdit *>("lineEdit_dy")->setText(year);
-    w.findChild<QLineEdit *>("lineEdit_dm")->setText(month);
-    w.findChild<QLineEdit *>("lineEdit_dd")->setText(day);
-    w.findChild<QComboBox *>("comboBox_dh")->setCurrentIndex(h);
-    w.findChild<QComboBox *>("comboBox_dmm")->setCurrentIndex(mi);
-    w.findChild<QComboBox *>("comboBox_ds")->setCurrentIndex(s);
-}
 
 QString members(const Widget &w)
 {

@@ -5,6 +5,8 @@
 #include "view.h"
 #include "widget.h"
 
+#include "formtest.h"
+
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -153,14 +155,6 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 template <typename T>
 T *visibleTopLevel()

@@ -2,6 +2,8 @@
 #include "gua.h"
 #include "widget.h"
 
+#include "formtest.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -16,14 +18,6 @@
 
 namespace {
 
-template <typename T>
-T *child(Widget &w, const char *name)
-{
-    T *c = w.findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no child %s", name);
-    return c;
-}
 
 // Types text key by key, so that the field's validator sees every keystroke.
 void type(QWidget *field, const QString &text)
