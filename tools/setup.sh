@@ -15,7 +15,7 @@ test_packages=(
   libicu-dev                   # independent second calendar for the comparison
   unicode-data python3         # Unihan data behind the stroke table (regeneration check)
   python3-pil python3-numpy    # the picture script (regeneration check)
-  xvfb xauth                   # a display for the command-line start test
+  xvfb xauth xdotool           # a virtual display for the test of the built program
 )
 
 case "$profile" in

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual display, waits for the start-up window and then the main
+# window, casts with F8 and checks the casting trace: the resources, the start-up hand-over and
+# the calendar library beside the program all work in the built executable.
+# Usage: smoke_zorvin.sh ZORVIN_EXECUTABLE   (run under xvfb-run; needs xdotool)
+set -euo pipefail
+zorvin=$1
+work=$(mktemp -d)
+out=$work/trace.txt
+(cd "$work" && exec "$zorvin") >"$out" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+wait_for() { # window title pattern
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended early" >&2; cat "$out" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no window titled $1" >&2
+  return 1
+}
+
+wait_for '^Form$' >/dev/null                         # the start-up window comes first
+main=$(wait_for '^Korvale梅花易数排盘 V3.6')          # then the main window, after the hand-over
+xdotool windowfocus --sync "$main"
+xdotool key --window "$main" F8
+for _ in $(seq 50); do grep -q '^上: [1-8] 下: [1-8] 动: [1-6]$' "$out" && break; sleep 0.1; done
+
+fail=0
+grep -q '^四柱序号: [1-9][0-9]* [1-9][0-9]* [1-9][0-9]* [1-9][0-9]*$' "$out" || { echo "no pillars in the trace" >&2; fail=1; }
+grep -q '^上: [1-8] 下: [1-8] 动: [1-6]$' "$out" || { echo "no casting in the trace" >&2; fail=1; }
+if grep -q 'load library failed' "$out"; then echo "the calendar library did not load" >&2; fail=1; fi
+title=$(xdotool getwindowname "$main")
+[[ $title == "Korvale梅花易数排盘 V3.6 ["*"-"*"-"*"-"*"] BY Miravane"* ]] || { echo "title: $title" >&2; fail=1; }
+[ $fail -eq 0 ] || cat "$out" >&2
+exit $fail
