@@ -113,12 +113,13 @@ void TestShell::handOver()
     login.show();
     QVERIFY(QTest::qWaitForWindowExposed(&login));
 
-    // Nothing after 34 ticks' worth of time; the main window after the 36th tick.
-    QTest::qWait(34 * Login::tickInterval - int(clock.elapsed()));
+    // Nothing after 33 ticks' worth of time; the main window after the 36th tick. Coarse timers
+    // may fire a few percent early, hence the margins.
+    QTest::qWait(33 * Login::tickInterval - int(clock.elapsed()));
     QVERIFY(!shownMainWindow());
     QVERIFY(login.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(shownMainWindow() != nullptr, 5000);
-    QVERIFY(clock.elapsed() >= Login::handOverTick * Login::tickInterval);
+    QVERIFY(clock.elapsed() >= Login::handOverTick * Login::tickInterval * 95 / 100);
     QVERIFY(!login.isVisible());
     // The timer stays stopped: no second main window appears.
     QTest::qWait(3 * Login::tickInterval);
