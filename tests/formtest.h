@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 // The child widget of class T with this object name; a missing one ends the test program at once.
@@ -32,4 +33,13 @@ inline void enterDate(QWidget &window, const QString &year, const QString &month
     child<QComboBox>(window, "comboBox_dh")->setCurrentIndex(hour);
     child<QComboBox>(window, "comboBox_dmm")->setCurrentIndex(minute);
     child<QComboBox>(window, "comboBox_ds")->setCurrentIndex(second);
+}
+
+// Types text key by key, so that the field's validator sees every keystroke.
+inline void type(QWidget *field, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }

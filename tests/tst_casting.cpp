@@ -197,9 +197,9 @@ void TestCasting::methods()
     child<QRadioButton>(w, radio.toLatin1().constData())->click();
     child<QComboBox>(w, "comboBox_timeCurr")->setCurrentIndex(subMethod);
     if (radio == "radioButton_Nums")
-        child<QLineEdit>(w, "lineEdit_num")->setText(text);
+        type(child<QLineEdit>(w, "lineEdit_num"), text);
     if (radio == "radioButton_chiness")
-        child<QLineEdit>(w, "lineEdit_chiness")->setText(text);
+        type(child<QLineEdit>(w, "lineEdit_chiness"), text);
     messages.clear();
 
     const Box box = cast(w);

@@ -19,15 +19,6 @@
 namespace {
 
 
-// Types text key by key, so that the field's validator sees every keystroke.
-void type(QWidget *field, const QString &text)
-{
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 const char *const kDateInputs[] = {"lineEdit_dy", "lineEdit_dm", "lineEdit_dd", "comboBox_dh",
                                    "comboBox_dmm", "comboBox_ds", "comboBox_timeCurr"};
 
