@@ -35,21 +35,19 @@ CalendarLibrary::CalendarLibrary()
     // directory is tried by path first. The system's loader cache knows installed libraries by
     // their versioned name (libVelmor.so.1), so each place is tried with it as well.
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kBaseName));
-    const QString candidates[] = {beside, beside, QString::fromLatin1(kBaseName), QString::fromLatin1(kBaseName)};
-    QString firstError;
-    for (int i = 0; i < 4; ++i) {
-        if (i % 2 == 0)
-            library->setFileName(candidates[i]);
-        else
-            library->setFileNameAndVersion(candidates[i], kMajorVersion);
+    QString error;
+    for (const QString &name : {beside, QString::fromLatin1(kBaseName)}) {
+        library->setFileName(name);
         if (library->load())
             return;
-        if (firstError.isEmpty() && i >= 2)
-            firstError = library->errorString();
+        error = library->errorString(); // the system path's answer is the one reported
+        library->setFileNameAndVersion(name, kMajorVersion);
+        if (library->load())
+            return;
     }
     qDebug() << "load library failed";
     qDebug().noquote() << QStringLiteral("动态链接库Velmor加载失败");
-    qDebug().noquote() << firstError;
+    qDebug().noquote() << error;
 }
 
 CalendarLibrary::~CalendarLibrary()

@@ -301,15 +301,11 @@ void Widget::on_pushButton_star_clicked()
                 raw = casting::fromFourPillars(yearNumber, lunarMonth, lunarDay, hourNumber);
                 break;
             }
-            case 1:
+            default: // 时分1 and 时分2: hour and minute, as they stand or as digit sums
                 trace(QStringLiteral("相关数据:"), hour, minute);
                 trace(QStringLiteral("起卦方式:"), QString::fromUtf8(casting::kHourMinuteText));
-                raw = casting::fromHourMinute(hour, minute);
-                break;
-            default:
-                trace(QStringLiteral("相关数据:"), hour, minute);
-                trace(QStringLiteral("起卦方式:"), QString::fromUtf8(casting::kHourMinuteText));
-                raw = casting::fromHourMinuteDigits(hour, minute);
+                raw = ui->comboBox_timeCurr->currentIndex() == 1 ? casting::fromHourMinute(hour, minute)
+                                                                 : casting::fromHourMinuteDigits(hour, minute);
                 break;
             }
         } else {
