@@ -505,10 +505,6 @@
 <context>
     <name>ReadingWindow</name>
     <message>
-        <source>尚未起卦。按 F8 占测，或在查看记录中点选一卦。</source>
-        <translation>尚未起卦。按 F8 占測，或在查看記錄中點選一卦。</translation>
-    </message>
-    <message>
         <source>（不选）</source>
         <translation>（不選）</translation>
     </message>
@@ -523,6 +519,10 @@
     <message>
         <source>坐</source>
         <translation>坐</translation>
+    </message>
+    <message>
+        <source>尚未起卦。按 F8 占测，或在查看记录中点选一卦。</source>
+        <translation>尚未起卦。按 F8 占測，或在查看記錄中點選一卦。</translation>
     </message>
     <message>
         <source>解卦-%1.png</source>
@@ -597,6 +597,34 @@
     <message>
         <source>筛选：名称、问事、占测</source>
         <translation>篩選：名稱、問事、占測</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>问事</source>
+        <translation>問事</translation>
+    </message>
+    <message>
+        <source>占测</source>
+        <translation>占測</translation>
+    </message>
+    <message>
+        <source>占测时间</source>
+        <translation>占測時間</translation>
+    </message>
+    <message>
+        <source>本卦上</source>
+        <translation>本卦上</translation>
+    </message>
+    <message>
+        <source>本卦下</source>
+        <translation>本卦下</translation>
+    </message>
+    <message>
+        <source>动爻</source>
+        <translation>動爻</translation>
     </message>
     <message>
         <source>编辑…</source>
@@ -1078,6 +1106,10 @@
         <translation>Korvale梅花排盤 —— Zorvin %1</translation>
     </message>
     <message>
+        <source>获取失败!</source>
+        <translation>獲取失敗!</translation>
+    </message>
+    <message>
         <source>解卦	F9</source>
         <translation>解卦	F9</translation>
     </message>
@@ -1098,8 +1130,8 @@
         <translation>更多起卦…	F7</translation>
     </message>
     <message>
-        <source>获取失败!</source>
-        <translation>獲取失敗!</translation>
+        <source>语言</source>
+        <translation>語言</translation>
     </message>
 </context>
 <context>
