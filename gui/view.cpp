@@ -187,9 +187,8 @@ void View::editCurrent()
     values.question = text(row, schema::columnQuestion);
     values.outcome = text(row, schema::columnOutcome);
     values.casting = QStringLiteral("%1 %2  %3 %4  %5 %6  %7")
-                         .arg(schema::columnUpper, text(row, schema::columnUpper), schema::columnLower,
-                              text(row, schema::columnLower), schema::columnMoving, text(row, schema::columnMoving),
-                              text(row, schema::columnTime));
+                         .arg(tr("本卦上"), text(row, schema::columnUpper), tr("本卦下"), text(row, schema::columnLower),
+                              tr("动爻"), text(row, schema::columnMoving), text(row, schema::columnTime));
     auto *dialog = new EditRecord(store.get(), values, this);
     connect(dialog, &EditRecord::saved, this, [this, row](qint64 rowid) { reload(rowid, row); });
     dialog->show();
