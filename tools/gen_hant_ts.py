@@ -51,7 +51,7 @@ def find_tool(given, name):
 
 
 def tool_version(command, pattern):
-    out = subprocess.run(command, capture_output=True, text=True, check=False)
+    out = subprocess.run(command, capture_output=True, text=True, encoding="utf-8", check=False)
     match = re.search(pattern, out.stdout + out.stderr)
     if not match:
         fail("cannot read the version of " + command[0])
@@ -74,7 +74,7 @@ def extract(lupdate):
         # lupdate warns about C++ it does not follow (nlohmann's templates); only a failure is news.
         run = subprocess.run([lupdate, "-silent", "-locations", "none", "-no-obsolete", "-I", ROOT,
                               "-source-language", "zh_CN", "-target-language", "zh_TW", *source_files(), "-ts", ts],
-                             capture_output=True, text=True, check=False, cwd=ROOT)
+                             capture_output=True, text=True, encoding="utf-8", check=False, cwd=ROOT)
         if run.returncode != 0:
             fail("lupdate failed:\n" + run.stdout + run.stderr)
         tree = ET.parse(ts)
@@ -93,7 +93,8 @@ def extract(lupdate):
 def draft(opencc, sources):
     """OpenCC's conversion of each text, one per line."""
     text = "".join(s.replace("\n", LINE_BREAK) + "\n" for s in sources)
-    out = subprocess.run([opencc, "-c", OPENCC_CONFIG], input=text, capture_output=True, text=True, check=True)
+    out = subprocess.run([opencc, "-c", OPENCC_CONFIG], input=text, capture_output=True, text=True, encoding="utf-8",
+                         check=True)
     lines = out.stdout.split("\n")[:-1]
     if len(lines) != len(sources):
         fail("OpenCC returned another number of lines")

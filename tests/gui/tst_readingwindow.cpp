@@ -186,7 +186,7 @@ void TestReadingWindow::contextMenu()
     for (QAction *a : menu->actions())
         if (!a->isSeparator())
             texts << a->text();
-    QCOMPARE(texts, (QStringList{"解卦\tF9", "占测\tF8", "保存\tCtrl+S", "查看记录\tCtrl+E", "更多起卦…\tF7"}));
+    QCOMPARE(texts, (QStringList{"解卦\tF9", "占测\tF8", "保存\tCtrl+S", "查看记录\tCtrl+E", "更多起卦…\tF7", "语言"}));
 
     // Each entry does what its button or shortcut does.
     QSignalSpy cast(child<QPushButton>(w, "pushButton_star"), &QPushButton::clicked);
