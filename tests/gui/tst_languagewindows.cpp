@@ -1,6 +1,7 @@
 // Every window in each language through object names (a few texts each), a change of language from the
-// main window's context menu that every open window follows at once and that is remembered, and a
-// record saved in one language, then listed and shown in the other. Settings and ./info.db go to
+// main window's context menu that every open window follows at once and that is remembered, a record
+// saved in one language, then listed and shown in the other, and a glyph in the windows' font for every
+// character either language shows. Settings and ./info.db go to
 // folders of the test's own.
 #include "gui/castingwindow.h"
 #include "gui/editrecord.h"
@@ -10,11 +11,18 @@
 #include "gui/view.h"
 #include "gui/widget.h"
 #include "language/language.h"
+#include "reading/classics.h"
+#include "reading/images.h"
+#include "reading/textfile.h"
+#include "reading/topics.h"
 
 #include "formtest.h"
 #include "recordstest.h"
 
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QRawFont>
+#include <QXmlStreamReader>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -100,6 +108,8 @@ private slots:
     void changeFollowedAtOnceAndRemembered();
     void recordAcrossLanguages_data();
     void recordAcrossLanguages();
+    void everyCharacterHasAGlyph_data();
+    void everyCharacterHasAGlyph();
 
 private:
     QTemporaryDir settingsDir;
@@ -340,6 +350,52 @@ void TestLanguageWindows::recordAcrossLanguages()
     clickCell(table, 0, 0);
     QCOMPARE(child<QLabel>(w, "label_benName")->text(), shown); // shown in the language of now
     QCOMPARE((QList<int>{w.shang, w.xia, w.dong}), (QList<int>{3, 5, 2}));
+}
+
+void TestLanguageWindows::everyCharacterHasAGlyph_data()
+{
+    // The entries of the data files (comments are not shown) and every translation.
+    QTest::addColumn<QString>("text");
+    for (const reading::Script script : {reading::Script::Simplified, reading::Script::Traditional}) {
+        const QString name = script == reading::Script::Simplified ? "simplified" : "traditional";
+        const QByteArray files[] = {reading::compiledClassicsFile(script), reading::compiledImagesFile(script),
+                                    reading::compiledTopicsFile(script)};
+        QString text;
+        for (const QByteArray &file : files) {
+            QVector<reading::TextLine> lines;
+            int bad = 0, end = 0;
+            QVERIFY(reading::entryLines(file, &lines, &bad, &end));
+            for (const reading::TextLine &line : lines)
+                text += line.text;
+        }
+        QTest::newRow(qPrintable("the " + name + " masters")) << text;
+    }
+    QFile ts(QStringLiteral(ZORVIN_TRANSLATION_SOURCE));
+    QVERIFY(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    QString translations;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("translation"))
+            translations += xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(translations.size() > 1000);
+    QTest::newRow("the traditional translation") << translations;
+}
+
+void TestLanguageWindows::everyCharacterHasAGlyph()
+{
+    // The windows ask for 微软雅黑 and SimSun, which stand for the CJK family of the machine (WenQuanYi
+    // Micro Hei with the Debian package): a character it lacks would come from another font, or as a box.
+    QFETCH(QString, text);
+    const QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("微软雅黑")));
+    QVERIFY(font.isValid());
+    QString missing;
+    for (const uint c : text.toUcs4()) {
+        if (c > 0x7F && !QChar::isSpace(c) && !font.supportsCharacter(c) && !missing.contains(QString::fromUcs4(&c, 1)))
+            missing += QString::fromUcs4(&c, 1);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(font.familyName() + ": no glyph for " + missing));
 }
 
 ZORVIN_WINDOW_TEST_MAIN(TestLanguageWindows)
