@@ -16,8 +16,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlRecord>
 #include <QTimer>
 
 View::View(QWidget *parent)
@@ -135,7 +133,7 @@ void View::handBack(const QModelIndex &index)
 
 QString View::text(int row, const QString &column) const
 {
-    return model->index(row, model->record().indexOf(column)).data(Qt::DisplayRole).toString();
+    return model->index(row, schema::columns.indexOf(column)).data(Qt::DisplayRole).toString();
 }
 
 int View::wholeNumber(int row, const QString &column) const
@@ -251,9 +249,10 @@ void View::importRecords()
         tell(file.errorString());
         return;
     }
-    QVector<records::Values> rows;
+    // Read and checked record by record, and set aside until the whole file has passed.
+    int count = 0;
     QString error;
-    if (!records::readJson(file.readAll(), &rows, &error) || !store->append(rows, &error)) {
+    if (!records::importJson(&file, *store, &count, &error)) {
         tell(error);
         return;
     }

@@ -2,9 +2,11 @@
 // reader built on nlohmann's SAX interface.
 #include "json/json.h"
 
+#include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -15,53 +17,48 @@ namespace json {
 
 namespace {
 
-// A byte iterator that remembers how far the reader has read, so that a refusal found by the value
-// builder (a duplicate key, too deep a nesting) can name its place as nlohmann's own errors do.
-class CountingIterator
+// The bytes the reader takes, from memory or read from a device in pieces, with the place of each of
+// the last few bytes taken, so that a refusal can name its place as "line L, column C" (lines counted
+// by '\n', the column in characters, that is UTF-8 lead bytes, from the start of the line) without
+// keeping the text.
+class Source
 {
 public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char *;
-    using reference = const char &;
-
-    CountingIterator(const char *start, const char **reached)
-        : at(start)
-        , furthest(reached)
+    explicit Source(const QByteArray &text)
+        : buffer(text)
+        , length(text.size())
     {
     }
-    reference operator*() const { return *at; }
-    CountingIterator &operator++()
+    explicit Source(QIODevice *in)
+        : device(in)
     {
-        ++at;
-        if (at > *furthest)
-            *furthest = at;
-        return *this;
+        buffer.resize(kPiece);
     }
-    CountingIterator operator++(int)
+
+    // Whether every byte has been taken; reads the next piece from the device when the last is used up.
+    bool atEnd()
     {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
+        if (at < length)
+            return false;
+        if (!device || finished)
+            return true;
+        const qint64 n = device->read(buffer.data(), kPiece);
+        if (n <= 0) {
+            finished = true;
+            if (n < 0)
+                failure = QStringLiteral("cannot read: %1").arg(device->errorString());
+            return true;
+        }
+        at = 0;
+        length = int(n);
+        return false;
     }
-    bool operator==(const CountingIterator &other) const { return at == other.at; }
-    bool operator!=(const CountingIterator &other) const { return at != other.at; }
-
-private:
-    const char *at;
-    const char **furthest;
-};
-
-// "line L, column C" of byte offset `offset` (0-based) of text: lines counted by '\n', the column in
-// characters (UTF-8 lead bytes) from the start of the line.
-QString place(const QByteArray &text, qsizetype offset)
-{
-    offset = qBound<qsizetype>(0, offset, text.size());
-    int line = 1;
-    int column = 1;
-    for (qsizetype i = 0; i < offset; ++i) {
-        const uchar c = uchar(text.at(int(i)));
+    const char &current() const { return buffer.constData()[at]; }
+    void take()
+    {
+        const uchar c = uchar(buffer.constData()[at++]);
+        recent[taken % kRecent] = {line, column};
+        ++taken;
         if (c == '\n') {
             ++line;
             column = 1;
@@ -69,7 +66,108 @@ QString place(const QByteArray &text, qsizetype offset)
             ++column;
         }
     }
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+    qint64 count() const { return taken; }
+
+    // The place of the byte at `offset` (0-based), which must be one of the last few taken; an offset
+    // at or past the end names the place after the last byte taken.
+    QString place(qint64 offset) const
+    {
+        int l = line;
+        int c = column;
+        if (offset <= 0) {
+            l = c = 1;
+        } else if (offset < taken && taken - offset <= kRecent) {
+            l = recent[offset % kRecent].line;
+            c = recent[offset % kRecent].column;
+        }
+        return QStringLiteral("line %1, column %2").arg(l).arg(c);
+    }
+
+    QString failure; // the device's error, when reading failed
+
+private:
+    static constexpr int kPiece = 64 * 1024; // bytes read from the device at a time
+    static constexpr int kRecent = 4;        // the reader names places at most two bytes back
+    struct Place
+    {
+        int line;
+        int column;
+    };
+
+    QIODevice *device = nullptr;
+    QByteArray buffer;
+    int at = 0;     // the next byte to take in buffer
+    int length = 0; // bytes of buffer in use
+    bool finished = false;
+    qint64 taken = 0;
+    int line = 1;   // the place of the next byte
+    int column = 1;
+    Place recent[kRecent] = {};
+};
+
+// Hands the source's bytes to nlohmann's reader one at a time; the end iterator compares equal to
+// one whose source has no byte left.
+class SourceIterator
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = const char &;
+
+    SourceIterator(Source *from, bool end)
+        : source(from)
+        , isEnd(end)
+    {
+    }
+    reference operator*() const { return source->current(); }
+    SourceIterator &operator++()
+    {
+        source->take();
+        return *this;
+    }
+    SourceIterator operator++(int)
+    {
+        SourceIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const SourceIterator &other) const { return done() == other.done(); }
+    bool operator!=(const SourceIterator &other) const { return !(*this == other); }
+
+private:
+    bool done() const { return isEnd || source->atEnd(); }
+
+    Source *source;
+    bool isEnd;
+};
+
+// Escapes every control character (U+0000–U+001F, U+007F–U+009F) of text as \u00XX, so that what is
+// quoted from a file cannot steer a terminal.
+QString escapeControls(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// text cut after maxChars characters (never inside a surrogate pair), with "…" when something was cut.
+QString cut(const QString &text, int maxChars)
+{
+    if (text.size() <= maxChars)
+        return text;
+    int keep = maxChars;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QStringLiteral("…");
 }
 
 // Builds values from the reader's events, with the checks nlohmann leaves to its user: duplicate keys
@@ -85,9 +183,8 @@ public:
     using binary_t = Value::binary_t;
     using ElementFunction = std::function<bool(int, Value &, QString *)>;
 
-    Builder(const QByteArray &input, const char **reached, const ElementFunction *onElement)
-        : text(input)
-        , furthest(reached)
+    Builder(const Source &from, const ElementFunction *onElement)
+        : source(from)
         , element(onElement)
     {
     }
@@ -122,7 +219,7 @@ public:
     {
         Value &object = *stack.back();
         if (object.contains(k))
-            return refuse(QStringLiteral("duplicate key \"%1\"").arg(QString::fromStdString(k)));
+            return refuse(QStringLiteral("duplicate key %1").arg(shown(Value(k))));
         pendingKey = std::move(k);
         return true;
     }
@@ -134,7 +231,7 @@ public:
         static const QRegularExpression prefix(QStringLiteral("^\\[json\\.exception\\.[a-z_]+\\.\\d+\\] "
                                                               "(?:parse error(?: at line \\d+, column \\d+)?: )?"));
         QString what = QString::fromUtf8(e.what()).remove(prefix);
-        failure = place(text, qsizetype(position) - 1) + QStringLiteral(": ") + printable(what);
+        failure = source.place(qint64(position) - 1) + QStringLiteral(": ") + cut(escapeControls(what), 200);
         return false;
     }
 
@@ -143,26 +240,9 @@ public:
     bool elementFailed = false; // the callback, not the text, stopped the reading
 
 private:
-    // What a refusal may quote of the input: control characters escaped, at most 200 characters.
-    static QString printable(const QString &text)
-    {
-        QString out;
-        for (const QChar c : text) {
-            if (out.size() >= 200) {
-                out += QStringLiteral("…");
-                break;
-            }
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-        return out;
-    }
-
     bool refuse(const QString &why)
     {
-        failure = place(text, *furthest - text.constData() - 1) + QStringLiteral(": ") + why;
+        failure = source.place(source.count() - 1) + QStringLiteral(": ") + why;
         return false;
     }
 
@@ -238,8 +318,7 @@ private:
         return true;
     }
 
-    const QByteArray &text;
-    const char **furthest;
+    const Source &source;
     const ElementFunction *element;
     std::vector<Value *> stack; // the containers being filled, innermost last
     string_t pendingKey;
@@ -247,17 +326,31 @@ private:
     int delivered = 0;
 };
 
-bool read(const QByteArray &utf8Text, Builder &builder, const char **furthest)
+bool read(Source &source, Builder &builder)
 {
-    const char *begin = utf8Text.constData();
-    *furthest = begin;
-    const CountingIterator first(begin, furthest);
-    const CountingIterator last(begin + utf8Text.size(), furthest);
+    const SourceIterator first(&source, false);
+    const SourceIterator last(&source, true);
     // Strict: anything after the value is an error; comments are not JSON.
     const bool ok = Value::sax_parse(first, last, &builder, nlohmann::detail::input_format_t::json, true, false);
-    if (!ok && builder.failure.isEmpty())
-        builder.failure = place(utf8Text, *furthest - begin - 1) + QStringLiteral(": the text ends too early");
-    return ok;
+    // A device that failed to read looks like a text that ends early; its own error says more.
+    if (!source.failure.isEmpty())
+        builder.failure = source.failure;
+    else if (!ok && builder.failure.isEmpty())
+        builder.failure = source.place(source.count() - 1) + QStringLiteral(": the text ends too early");
+    return ok && source.failure.isEmpty();
+}
+
+bool readArray(Source &source, const std::function<bool(int, Value &, QString *)> &element, QString *error)
+{
+    Builder builder(source, &element);
+    if (!read(source, builder)) {
+        if (error)
+            *error = builder.failure;
+        return false;
+    }
+    if (error)
+        error->clear();
+    return true;
 }
 
 // A double as the program has always written it: Qt's shortest form that reads back as the same
@@ -322,6 +415,43 @@ void writeValue(QByteArray &out, const Value &v, Indent indent, int depth)
     out += object ? '}' : ']';
 }
 
+// A text as a JSON string, cut first when it is long: each character takes at most four bytes, so
+// the bytes kept hold more characters than `room`, and the cut part is never written out.
+QString shownText(const std::string &text, int room)
+{
+    const size_t keep = std::min(text.size(), size_t(room) * 4 + 4);
+    return QString::fromUtf8(write(Value(text.substr(0, keep))));
+}
+
+// Appends the compact JSON of v to out until out holds `limit` characters or more.
+void appendShown(QString &out, const Value &v, int limit)
+{
+    if (out.size() >= limit)
+        return;
+    if (v.is_string()) {
+        out += shownText(v.get_ref<const std::string &>(), limit - out.size());
+        return;
+    }
+    if (!v.is_structured()) {
+        out += QString::fromUtf8(write(v));
+        return;
+    }
+    const bool object = v.is_object();
+    out += object ? QLatin1Char('{') : QLatin1Char('[');
+    bool first = true;
+    for (auto it = v.begin(); it != v.end() && out.size() < limit; ++it) {
+        if (!first)
+            out += QLatin1Char(',');
+        first = false;
+        if (object) {
+            out += shownText(it.key(), limit - out.size());
+            out += QLatin1Char(':');
+        }
+        appendShown(out, it.value(), limit);
+    }
+    out += object ? QLatin1Char('}') : QLatin1Char(']');
+}
+
 } // namespace
 
 std::string utf8(const QString &text)
@@ -374,9 +504,9 @@ QByteArray write(const Value &value, Indent indent)
 
 Value parse(const QByteArray &utf8Text, QString *error)
 {
-    const char *furthest = nullptr;
-    Builder builder(utf8Text, &furthest, nullptr);
-    if (!read(utf8Text, builder, &furthest)) {
+    Source source(utf8Text);
+    Builder builder(source, nullptr);
+    if (!read(source, builder)) {
         if (error)
             *error = builder.failure;
         return Value();
@@ -389,16 +519,21 @@ Value parse(const QByteArray &utf8Text, QString *error)
 bool parseArray(const QByteArray &utf8Text, const std::function<bool(int, Value &, QString *)> &element,
                 QString *error)
 {
-    const char *furthest = nullptr;
-    Builder builder(utf8Text, &furthest, &element);
-    if (!read(utf8Text, builder, &furthest)) {
-        if (error)
-            *error = builder.failure;
-        return false;
-    }
-    if (error)
-        error->clear();
-    return true;
+    Source source(utf8Text);
+    return readArray(source, element, error);
+}
+
+bool parseArray(QIODevice *in, const std::function<bool(int, Value &, QString *)> &element, QString *error)
+{
+    Source source(in);
+    return readArray(source, element, error);
+}
+
+QString shown(const Value &value, int maxChars)
+{
+    QString out;
+    appendShown(out, value, maxChars + 1);
+    return cut(escapeControls(out), maxChars);
 }
 
 } // namespace json

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include <functional>
 #include <string>
 
@@ -53,6 +55,18 @@ Value parse(const QByteArray &utf8, QString *error);
 // `element` when it stopped the reading.
 bool parseArray(const QByteArray &utf8, const std::function<bool(int index, Value &element, QString *error)> &element,
                 QString *error);
+
+// The same, reading the text from `in` as it goes, in pieces of 64 KiB, until read() gives no more:
+// memory stays near the size of one element whatever the size of the text, and a refusal stops the
+// reading there. A device that fails to read ends the reading with "cannot read: " and its error text.
+bool parseArray(QIODevice *in, const std::function<bool(int index, Value &element, QString *error)> &element,
+                QString *error);
+
+// A short form of a value taken from a file, for a message a terminal can show as it is: compact JSON
+// (texts and keys in double quotes, with JSON's escapes), every control character (U+0000–U+001F,
+// U+007F–U+009F) escaped as \u00XX, and cut after maxChars characters with "…" added. Costs no more
+// than the part shown, whatever the size of the value.
+QString shown(const Value &value, int maxChars = 40);
 
 } // namespace json
 

@@ -1,15 +1,21 @@
-// Backing up and restoring the records: CSV and JSON export, and the checks of a JSON file to import
-// (no widgets).
+// Backing up and restoring the records: CSV and JSON export, and the import of a JSON export, checked
+// record by record as it is read (no widgets).
 //
 // Every value leaves as SQLite holds it, in stored order:
-//   storage class   JSON                            CSV field
-//   text            string                          its UTF-8 bytes; "" when empty
-//   integer         number without point            decimal digits
-//   real            number with point or exponent   the same text as in JSON
-//   null            null                            nothing
-//   blob            {"base64": "<its bytes>"}       its bytes
-// A CSV field is quoted (with inner quotes doubled) when it holds '"', ',', CR or LF, or is an empty
-// text; nothing else is changed, not even text that a spreadsheet would take for a formula.
+//   storage class            JSON                                     CSV field
+//   text                     string                                   its UTF-8 bytes; "" when empty
+//   text, bytes not UTF-8    {"text_base64": "<its bytes>"}           its bytes as they are
+//   integer                  number without point                     decimal digits
+//   real                     number with point or exponent            the same text as in JSON
+//   real, ±infinity          {"real": "Infinity"} / "-Infinity"       Infinity / -Infinity
+//   null                     null                                     nothing
+//   blob                     {"base64": "<its bytes>"}, even empty    its bytes
+// base64 is RFC 4648's standard alphabet with padding, in the one form that gives the bytes ("" for
+// none); an import refuses any other. A CSV field is quoted (with inner quotes doubled) when it holds
+// '"', ',', CR or LF, or is an empty text; nothing else is changed, not even text that a spreadsheet
+// would take for a formula. So CSV cannot tell a blob from a text, nor an infinite real from the
+// text "Infinity", and its bytes are not UTF-8 where a blob's or such a text's are not; JSON keeps
+// every value exactly.
 #pragma once
 
 #include "records/store.h"
@@ -22,18 +28,42 @@ class QIODevice;
 
 namespace records {
 
+// Which file an exchange failed on, so that a message can name the right one.
+enum class Side {
+    Book, // the database (reading, staging or appending)
+    File, // the export written, or the file imported
+};
+
 // Writes RFC 4180 CSV: a UTF-8 byte-order mark, a header of the seven column names, then one record
-// per row, every record ending in CRLF. Returns false with the driver's or the device's text.
-bool exportCsv(const Store &store, QIODevice *out, QString *error);
+// per row, every record ending in CRLF. Returns false with the driver's text, or with "cannot write
+// the export: " and the device's text; *side (may be null) says which.
+bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side = nullptr);
 
 // Writes one JSON array with an object per row, keyed by the seven column names in table order, one
-// object per line. Returns false with the driver's or the device's text.
-bool exportJson(const Store &store, QIODevice *out, QString *error);
+// object per line. Fails as exportCsv().
+bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side = nullptr);
 
-// Reads what exportJson writes, checking all of it: the text must be JSON, hold one array, and each
+// The checks of an import, on a text in memory: the text must be JSON, hold one array, and each
 // element an object with exactly the seven columns; 本卦上 and 本卦下 whole numbers 1–8, 动爻 1–6; the
-// other four text, a number, null or a blob. Returns true with the rows in file order in *rows;
-// otherwise false and *error names the record (1-based) and the field, and *rows is left empty.
+// other four text, a number, null or one of the tagged forms above. Returns true with the rows in
+// file order in *rows; otherwise false and *error names the record (1-based) and the field, quoting
+// what was found in short (json::shown), and *rows is left empty.
 bool readJson(const QByteArray &text, QVector<Values> *rows, QString *error);
+
+// Appends the records of a JSON export read from in to store's table info (created when missing),
+// all or none: each record is checked as it is read (the checks of readJson()) and set aside in the
+// store's staging table, so memory stays near the size of one record whatever the size of the file,
+// and the first wrong record stops the reading; the rows are appended in one transaction once the
+// whole file has passed. Sets *count to the records appended. On failure nothing is changed, *error
+// says why and *side (may be null) which file it concerns.
+bool importJson(QIODevice *in, Store &store, int *count, QString *error, Side *side = nullptr);
+
+// The same into the database file at path. A file that is there is checked (see Store::open and
+// Store::tableExists) before a byte of in is read. A file that is not there yet is built aside, in a
+// hidden file of the same folder (".<name>.import-XXXXXX", left behind only if the process is
+// killed), and linked into place complete, so a refused or failed import never leaves a file
+// behind, not even an empty one; if another program creates the file meanwhile, the import fails
+// and changes nothing.
+bool importJson(QIODevice *in, const QString &path, int *count, QString *error, Side *side = nullptr);
 
 } // namespace records

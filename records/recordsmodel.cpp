@@ -1,39 +1,66 @@
-// The records viewer's rows: the store's select, re-run whenever the filter or the order changes.
+// The records viewer's rows: chunks read through the store, read again whenever the filter or the order changes.
 #include "records/recordsmodel.h"
 
-#include "records/store.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
+#include <limits>
 
 namespace records {
 
+namespace {
+
+constexpr int kChunk = 256; // rows a view gets per fetch
+
+} // namespace
+
 RecordsModel::RecordsModel(Store *source, QObject *parent)
-    : QSqlQueryModel(parent)
+    : QAbstractTableModel(parent)
     , store(source)
 {
 }
 
 bool RecordsModel::refresh(QString *error)
 {
-    bool exists = false;
-    if (!store->tableExists(&exists, error)) {
-        clear();
-        return false;
+    beginResetModel();
+    rows.clear();
+    sorted.clear();
+    sortedAt = 0;
+    next = std::numeric_limits<qint64>::min();
+    exhausted = true;
+    bool ok = store->tableExists(&hasTable, error);
+    if (!ok)
+        hasTable = false;
+    if (ok && hasTable) {
+        exhausted = false;
+        if (column >= 0)
+            ok = store->sortedRowids(filterText, column, order, &sorted, error);
+        if (ok)
+            ok = fetch(&rows, error);
+        if (!ok) {
+            rows.clear();
+            exhausted = true;
+        }
     }
-    if (!exists) {
-        clear();
+    endResetModel();
+    return ok;
+}
+
+bool RecordsModel::fetch(QVector<Row> *chunk, QString *error)
+{
+    if (column < 0) {
+        bool end = false;
+        if (!store->readFrom(next, filterText, kChunk, chunk, &end, error))
+            return false;
+        if (!chunk->isEmpty() && chunk->last().rowid < std::numeric_limits<qint64>::max())
+            next = chunk->last().rowid + 1;
+        else
+            end = true;
+        exhausted = end;
         return true;
     }
-    QString failure;
-    QSqlQuery q = store->select(filterText, column, order, &failure);
-    if (!q.isActive()) {
-        clear();
-        if (error)
-            *error = failure;
+    const QVector<qint64> ids = sorted.mid(sortedAt, kChunk);
+    if (!store->readRows(ids, chunk, error))
         return false;
-    }
-    setQuery(q);
+    sortedAt += ids.size();
+    exhausted = sortedAt >= sorted.size();
     return true;
 }
 
@@ -60,17 +87,73 @@ void RecordsModel::sort(int sortColumn, Qt::SortOrder sortOrder)
         emit failed(error);
 }
 
+int RecordsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows.size();
+}
+
+int RecordsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !hasTable ? 0 : schema::columnCount + 1;
+}
+
+QVariant RecordsModel::data(const QModelIndex &index, int role) const
+{
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= rows.size())
+        return QVariant();
+    const Row &row = rows.at(index.row());
+    if (index.column() == schema::columnCount)
+        return row.rowid;
+    const QVariant &v = row.values.value(index.column());
+    if (v.userType() == qMetaTypeId<TextBytes>()) {
+        const QByteArray bytes = v.value<TextBytes>().bytes;
+        return QString::fromUtf8(bytes.constData(), bytes.size());
+    }
+    return v;
+}
+
+QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section <= schema::columnCount)
+        return section < schema::columnCount ? schema::columns.at(section) : QStringLiteral("rowid");
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RecordsModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !exhausted;
+}
+
+void RecordsModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // Read first, then announce: the view learns of the rows once they are there.
+    QVector<Row> chunk;
+    QString error;
+    if (!fetch(&chunk, &error)) {
+        exhausted = true;
+        emit failed(error);
+        return;
+    }
+    if (chunk.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), rows.size(), rows.size() + chunk.size() - 1);
+    rows += chunk;
+    endInsertRows();
+}
+
 qint64 RecordsModel::rowid(int row) const
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= rows.size())
         return -1;
-    return index(row, schema::columnCount).data().toLongLong();
+    return rows.at(row).rowid;
 }
 
 void RecordsModel::fetchUpTo(int count)
 {
-    while (rowCount() < count && canFetchMore())
-        fetchMore();
+    while (rowCount() < count && canFetchMore(QModelIndex()))
+        fetchMore(QModelIndex());
 }
 
 int RecordsModel::rowOf(qint64 id, int within)

@@ -1,20 +1,23 @@
 // The rows the records viewer shows: a lazily fetched, filtered and sorted read of table info (no widgets).
 #pragma once
 
-#include <QSqlQueryModel>
+#include "records/store.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
 
 namespace records {
 
-class Store;
-
-// Columns 0–6 are those of schema::columns; column 7 is the rowid, for the view to hide. Rows come
-// from one prepared query with the filter bound, fetched in chunks as a view asks for them, so
-// opening and filtering cost the same for a hundred rows as for a hundred thousand, and memory grows
-// only with the rows scrolled through (rows once fetched are kept). While rows remain to be fetched,
-// the open read holds SQLite's shared lock on the file: another program's change waits for it (the
-// store's timeout) and then fails with "database is locked", changing nothing. Before table info
+// Columns 0–6 are those of schema::columns, named in the header; column 7 is the rowid, for the view
+// to hide. Rows are fetched in chunks as a view asks for them, each chunk in one short read of the
+// store, so the model never keeps a read open: another program's change goes in between chunks,
+// whatever the viewer shows. In stored order the filter is part of each chunk's read, so opening and
+// filtering cost the same for a hundred rows as for a hundred thousand; sorted, the model reads the
+// sorted rowids once (8 bytes a row) and then the rows by rowid. Memory grows with the rows scrolled
+// through (rows once fetched are kept). A row another program changes after it was fetched shows as
+// it was until the next refresh; one it deletes before it is fetched is left out. Before table info
 // exists there are no rows and no columns.
-class RecordsModel : public QSqlQueryModel
+class RecordsModel : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -26,7 +29,7 @@ public:
     // no rows.
     bool refresh(QString *error);
 
-    // Shows only rows whose 名称, 问事 or 占测 contain text (see Store::select); empty shows all.
+    // Shows only rows whose 名称, 问事 or 占测 contain text (see Store::readFrom); empty shows all.
     void setFilter(const QString &text);
     QString filter() const { return filterText; }
 
@@ -43,15 +46,34 @@ public:
     // or -1 when it is not there.
     int rowOf(qint64 rowid, int within);
 
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The stored value (a TextBytes as its bytes decoded, with U+FFFD for what is not UTF-8).
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
 signals:
-    // A read that setFilter() or sort() started failed; the model is then empty.
+    // A read that setFilter(), sort() or fetching more started failed; the model then shows what it
+    // had and fetches no more until the next refresh.
     void failed(const QString &error);
 
 private:
+    // Reads the next chunk into *chunk; false with the driver's text.
+    bool fetch(QVector<Row> *chunk, QString *error);
+
     Store *store;
     QString filterText;
     int column = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
+
+    bool hasTable = false;
+    QVector<Row> rows;
+    bool exhausted = true;
+    qint64 next = 0;        // stored order: the rowid from which the next chunk reads
+    QVector<qint64> sorted; // sorted order: every matching rowid, in order
+    int sortedAt = 0;       // the first of sorted not yet read
 };
 
 } // namespace records

@@ -1,9 +1,18 @@
-// The records store: statements built from the schema's names, bound values, one transaction per change.
+// The records store: statements built from the schema's names, bound values, one transaction per change,
+// reads in short pieces, and waiting for another program as long as it makes progress.
 #include "records/store.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <limits>
+
+#include <sys/stat.h>
 
 namespace records {
 
@@ -11,12 +20,35 @@ namespace {
 
 const QString kColumnList = schema::columns.join(QStringLiteral(", "));
 
-const QString kInsert =
-    QStringLiteral("insert into %1(%2) values(?, ?, ?, ?, ?, ?, ?)").arg(schema::infoTable, kColumnList);
-const QString kSelectStored = QStringLiteral("select %1 from %2 order by rowid").arg(kColumnList, schema::infoTable);
-const QString kTableExists = QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?");
+const QString kTableExists = QStringLiteral("select type, name from sqlite_master "
+                                            "where type in ('table', 'view', 'index') and name = ? collate nocase");
+const QString kTableColumns = QStringLiteral("pragma table_info(%1)").arg(schema::infoTable);
 const QString kDelete = QStringLiteral("delete from %1 where rowid = ?").arg(schema::infoTable);
-const QString kGone = QStringLiteral("the record is no longer in the database");
+const QString kEncoding = QStringLiteral("pragma encoding");
+
+// The staging table: temporary, so it lives in SQLite's temporary folder and goes with the
+// connection; its columns have no declared type, so values keep their storage class until they are
+// copied into table info, whose affinity then applies as it would to a direct insert.
+const QString kStagingTable = QStringLiteral("temp.zorvin_staged");
+const QString kCreateStaging =
+    QStringLiteral("create table %1(c1, c2, c3, c4, c5, c6, c7)").arg(kStagingTable);
+const QString kDropStaging = QStringLiteral("drop table if exists %1").arg(kStagingTable);
+const QString kCopyStaged = QStringLiteral("insert into main.%1(%2) select c1, c2, c3, c4, c5, c6, c7 from %3 "
+                                           "order by rowid")
+                                .arg(schema::infoTable, kColumnList, kStagingTable);
+constexpr int kStagingBatch = 1000; // rows staged per transaction of the temporary table
+
+// SQLite's result codes, as QSqlError::nativeErrorCode() gives them.
+const QString kBusy = QStringLiteral("5");
+const QString kReadOnly = QStringLiteral("8");
+
+// A short read takes at most this many rows, and stops early once it holds this many bytes of values.
+constexpr int kReadRows = 1000;
+constexpr qint64 kReadBytes = 1024 * 1024;
+
+// The longest wait inside SQLite before the store looks again whether the lock's holder makes
+// progress (milliseconds).
+constexpr int kWaitSlice = 100;
 
 // The columns a filter searches, and how: LIKE with '\' as its escape character, so that '%', '_'
 // and '\' in the filter stand for themselves. LIKE compares ASCII letters without regard to case.
@@ -28,19 +60,30 @@ void tell(QString *error, const QString &text)
         *error = text;
 }
 
+// What SQLite says of a failure, without the driver's words around it ("Unable to fetch row").
+QString said(const QSqlError &e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+// Why staging failed, for a message: it concerns SQLite's temporary folder, not the database file.
+QString notSetAside(const QString &why)
+{
+    return QCoreApplication::translate("records", "cannot set the records aside in SQLite's temporary folder: %1")
+        .arg(why);
+}
+
+void registerTypes()
+{
+    qRegisterMetaType<TextBytes>();
+    QMetaType::registerEqualsComparator<TextBytes>();
+}
+Q_CONSTRUCTOR_FUNCTION(registerTypes)
+
 // Qt binds a null QString as NULL; a text, even an empty one, is bound as a text.
 QVariant asText(const QString &text)
 {
     return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
-}
-
-// Binds values to the prepared q's placeholders in order and runs it; the driver's text is then in
-// q.lastError().
-bool execute(QSqlQuery &q, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    return q.exec();
 }
 
 QString likePattern(const QString &filter)
@@ -52,6 +95,125 @@ QString likePattern(const QString &filter)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+// " where|and (名称 like ? ... )" for a filter, or nothing without one; bindFilter() binds its values.
+QString filterClause(const QString &filter, const char *joiner)
+{
+    if (filter.isEmpty())
+        return QString();
+    QStringList tests;
+    for (const QString &column : kFilteredColumns)
+        tests << column + QStringLiteral(" like ? escape '\\'");
+    return QStringLiteral(" %1 (%2)").arg(QLatin1String(joiner), tests.join(QStringLiteral(" or ")));
+}
+
+void bindFilter(QSqlQuery &q, const QString &filter)
+{
+    if (filter.isEmpty())
+        return;
+    const QString pattern = likePattern(filter);
+    for (int i = 0; i < kFilteredColumns.size(); ++i)
+        q.addBindValue(pattern);
+}
+
+// The rowid, a mask with a bit per column that holds text (column c in bit c), and the seven values.
+// Text comes as its bytes where the file's text is UTF-8, since the driver would replace bytes that
+// are not UTF-8; the mask tells it from a blob. Both are found by comparisons, which cost less than
+// typeof(): in SQLite's order numbers < texts < blobs, every text is >= '' and below x'' (the
+// smallest blob), null compares as null ("is 1" makes that 0), and no affinity applies to '' or x''.
+QString readColumns(bool utf8)
+{
+    QStringList texts;
+    QStringList values;
+    for (int c = 0; c < schema::columnCount; ++c) {
+        const QString &name = schema::columns.at(c);
+        texts << QStringLiteral("((%1 < x'' is 1) << %2)").arg(name).arg(c);
+        values << (utf8 ? QStringLiteral("case when %1 >= '' then cast(%1 as blob) else %1 end").arg(name) : name);
+    }
+    return QStringLiteral("rowid, %1, %2").arg(texts.join(QStringLiteral(" | ")), values.join(QStringLiteral(", ")));
+}
+
+// A text read as its bytes: a QString when they are UTF-8, else a TextBytes.
+QVariant textOf(const QByteArray &bytes)
+{
+    // Every ill-formed sequence leaves a U+FFFD in the decoded text, so text without one is well
+    // formed; only text with one needs the strict check (it may hold a U+FFFD of its own).
+    const QString text = QString::fromUtf8(bytes.constData(), bytes.size()); // past any NUL
+    if (text.contains(QChar(QChar::ReplacementCharacter)) && !isUtf8(bytes))
+        return QVariant::fromValue(TextBytes{bytes});
+    return asText(text);
+}
+
+// One value as the store hands it on (see Values), from what the driver read and whether it is text
+// (which the mask says right for everything but numbers, whose type the driver gives).
+QVariant storedValue(const QVariant &raw, bool text, qint64 *bytes)
+{
+    switch (raw.userType()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        *bytes += 8;
+        return raw;
+    case QMetaType::QByteArray: {
+        const QByteArray value = raw.toByteArray();
+        *bytes += value.size();
+        if (text)
+            return textOf(value);
+        // The driver gives an empty blob as a null QByteArray, which would read as null.
+        return value.isNull() ? QByteArray("") : value;
+    }
+    default: // the driver's null (a null QString), or text where the file's text is not UTF-8
+        if (!text)
+            return QVariant();
+        *bytes += raw.toString().size() * 2;
+        return asText(raw.toString());
+    }
+}
+
+Row readRow(const QSqlQuery &q, qint64 *bytes)
+{
+    Row row;
+    row.rowid = q.value(0).toLongLong();
+    const int texts = q.value(1).toInt();
+    row.values.reserve(schema::columnCount);
+    for (int c = 0; c < schema::columnCount; ++c)
+        row.values << storedValue(q.value(2 + c), texts & (1 << c), bytes);
+    return row;
+}
+
+// The insert of a row into table, with cast(? as text) for the columns in textBytes (a bit per
+// column), where a TextBytes value is bound as a blob and turned into text of the same bytes.
+QString insertStatement(const QString &table, int textBytes)
+{
+    QStringList values;
+    for (int c = 0; c < schema::columnCount; ++c)
+        values << (textBytes & (1 << c) ? QStringLiteral("cast(? as text)") : QStringLiteral("?"));
+    return QStringLiteral("insert into %1(%2) values(%3)")
+        .arg(table, table == kStagingTable ? QStringLiteral("c1, c2, c3, c4, c5, c6, c7") : kColumnList,
+             values.join(QStringLiteral(", ")));
+}
+
+// What another connection changes as it makes progress: the database file, its rollback journal
+// and its write-ahead log (size, time of last change and identity of each, as stat() sees them).
+QVector<qint64> footprint(const QString &file)
+{
+    QVector<qint64> seen;
+    for (const char *suffix : {"", "-journal", "-wal"}) {
+        struct stat st;
+        if (::stat(QFile::encodeName(file + QLatin1String(suffix)).constData(), &st) != 0) {
+            seen << -1 << 0 << 0 << 0;
+            continue;
+        }
+        seen << qint64(st.st_size) << qint64(st.st_mtim.tv_sec) << qint64(st.st_mtim.tv_nsec) << qint64(st.st_ino);
+    }
+    return seen;
+}
+
+// The name SQLite is given for path: SQLite takes a name starting with "file:" for a URI, which may
+// name no file at all ("file::memory:"); "./" in front makes it the file of that name.
+QString sqliteName(const QString &path)
+{
+    return path.startsWith(QLatin1String("file:")) ? QStringLiteral("./") + path : path;
+}
+
 QAtomicInt busyMilliseconds = 5000;
 
 QString nextConnectionName()
@@ -60,7 +222,95 @@ QString nextConnectionName()
     return QStringLiteral("records-store-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// Opens a connection of its own, read-write, and reads, so that SQLite rolls back the journal an
+// interrupted change left behind. Returns false when that cannot be done.
+bool rollBackJournal(const QString &file, const QString &name)
+{
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(sqliteName(file));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWaitSlice));
+        if (db.open()) {
+            QSqlQuery q(db);
+            done = q.exec(QStringLiteral("select count(*) from sqlite_master")) && q.next();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    // A journal kept by journal_mode persist or truncate stays; what counts is that the read went through.
+    return done;
+}
+
 } // namespace
+
+QString notADatabaseFile(const QString &path)
+{
+    if (path.isEmpty())
+        return QCoreApplication::translate("records", "no database file named (an empty name)");
+    if (path == QLatin1String(":memory:"))
+        return QCoreApplication::translate("records", "\":memory:\" is SQLite's database in memory, not a file");
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString(); // missing (SQLite creates it, or says why it cannot)
+    if (S_ISDIR(st.st_mode))
+        return QCoreApplication::translate("records", "a folder, not a database file");
+    if (!S_ISREG(st.st_mode))
+        return QCoreApplication::translate("records", "not a regular file (a pipe, a device or a socket), so not a "
+                                                      "database file");
+    return QString();
+}
+
+int utf8Sequence(const QByteArray &bytes, int at)
+{
+    if (at < 0 || at >= bytes.size())
+        return 0;
+    const auto *s = reinterpret_cast<const uchar *>(bytes.constData());
+    const int n = bytes.size();
+    const uchar c = s[at];
+    if (c < 0x80)
+        return 1;
+    int more;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        more = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        more = 3;
+        cp = c & 0x07;
+    } else {
+        return 0; // a continuation byte, an overlong lead (C0, C1) or beyond F4
+    }
+    for (int k = 1; k <= more; ++k) {
+        if (at + k >= n || (s[at + k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (s[at + k] & 0x3F);
+    }
+    // Overlong three- and four-byte forms, surrogates, and code points above U+10FFFF.
+    if ((more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return 0;
+    return more + 1;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    const char *s = bytes.constData();
+    for (int i = 0; i < bytes.size();) {
+        // ASCII runs are by far the most common; skip them without the full check.
+        if (uchar(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = utf8Sequence(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
 
 bool isComplete(const QString &title, const QString &question, const QString &outcome)
 {
@@ -85,6 +335,7 @@ Store::Store(const QString &path)
 
 Store::~Store()
 {
+    staging.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         if (db.isValid())
@@ -99,20 +350,25 @@ QSqlDatabase Store::database() const
     return QSqlDatabase::database(connection, false);
 }
 
-bool Store::open(Access access, QString *error)
+bool Store::open(Access mode, QString *error)
 {
     if (isOpen())
         return true;
+    const QString why = notADatabaseFile(file);
+    if (!why.isEmpty()) {
+        tell(error, why);
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::contains(connection)
         ? database()
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(file);
-    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout())};
-    if (access == Access::ReadOnly)
+    db.setDatabaseName(sqliteName(file));
+    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMin(busyTimeout(), kWaitSlice))};
+    if (mode == Access::ReadOnly)
         options << QStringLiteral("QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!db.open()) {
-        tell(error, db.lastError().text());
+        tell(error, said(db.lastError()));
         return false;
     }
     return true;
@@ -123,39 +379,163 @@ bool Store::isOpen() const
     return database().isOpen();
 }
 
+bool Store::patiently(const std::function<bool(QSqlError *)> &attempt, QString *error) const
+{
+    QElapsedTimer still; // since the lock's holder last showed progress
+    still.start();
+    QVector<qint64> seen = footprint(file);
+    bool rolledBack = false;
+    for (;;) {
+        QSqlError failure;
+        if (attempt(&failure))
+            return true;
+        const QString code = failure.nativeErrorCode();
+        // A connection that may not write (a read-only store, or a file it can only read) cannot roll
+        // back the journal of an interrupted change, and SQLite will not read the file until someone
+        // has. (A journal that is not left over is not touched: SQLite rolls back only a stale one.)
+        if (code == kReadOnly && !rolledBack && QFile::exists(file + QStringLiteral("-journal"))) {
+            rolledBack = true;
+            if (rollBackJournal(file, connection + QStringLiteral("-rollback")))
+                continue;
+            tell(error, QCoreApplication::translate("records", "a change to the database was interrupted, and SQLite "
+                                                               "must roll it back from %1 "
+                           "before the database can be read; that needs write access to the database file "
+                           "and its folder")
+                            .arg(file + QStringLiteral("-journal")));
+            return false;
+        }
+        if (code != kBusy) {
+            tell(error, said(failure));
+            return false;
+        }
+        const QVector<qint64> now = footprint(file);
+        if (now != seen) {
+            seen = now;
+            still.restart();
+        } else if (still.elapsed() >= busyTimeout()) {
+            tell(error, QCoreApplication::translate("records", "database is locked: another program holds it and has "
+                                                               "shown no progress for %1 s")
+                            .arg(busyTimeout() / 1000.0));
+            return false;
+        }
+    }
+}
+
+bool Store::textIsUtf8(QString *error) const
+{
+    if (utf8)
+        return true;
+    QString encoding;
+    const bool read = patiently([&](QSqlError *failure) {
+        QSqlQuery q(database());
+        if (!q.exec(kEncoding) || !q.next()) {
+            *failure = q.lastError();
+            return false;
+        }
+        encoding = q.value(0).toString();
+        return true;
+    }, error);
+    if (!read)
+        return false;
+    utf8 = encoding == QLatin1String("UTF-8");
+    return true;
+}
+
 bool Store::tableExists(bool *exists, QString *error) const
 {
-    QSqlQuery q(database());
-    if (!q.prepare(kTableExists)) {
-        tell(error, q.lastError().text());
+    QString type;
+    QString name;
+    QStringList columns;
+    const bool read = patiently([&](QSqlError *failure) {
+        QSqlQuery q(database());
+        if (!q.prepare(kTableExists)) {
+            *failure = q.lastError();
+            return false;
+        }
+        q.addBindValue(schema::infoTable);
+        if (!q.exec()) {
+            *failure = q.lastError();
+            return false;
+        }
+        type.clear();
+        if (q.next()) {
+            type = q.value(0).toString();
+            name = q.value(1).toString();
+        }
+        columns.clear();
+        if (type != QLatin1String("table") || name != schema::infoTable)
+            return true;
+        QSqlQuery c(database());
+        if (!c.exec(kTableColumns)) {
+            *failure = c.lastError();
+            return false;
+        }
+        while (c.next())
+            columns << c.value(1).toString();
+        return true;
+    }, error);
+    if (!read)
+        return false;
+    *exists = false;
+    if (type.isEmpty())
+        return true;
+    if (type != QLatin1String("table")) {
+        tell(error, (type == QLatin1String("view")
+                         ? QCoreApplication::translate("records", "holds a view named \"%1\" where the records' table "
+                                                                  "info should be")
+                         : QCoreApplication::translate("records", "holds an index named \"%1\" where the records' "
+                                                                  "table info should be"))
+                        .arg(name));
         return false;
     }
-    q.addBindValue(schema::infoTable);
-    if (!q.exec() || !q.next()) {
-        tell(error, q.lastError().text());
+    if (name != schema::infoTable) {
+        tell(error, QCoreApplication::translate("records", "holds a table named \"%1\" instead of the records' table "
+                                                           "info")
+                        .arg(name));
         return false;
     }
-    *exists = q.value(0).toInt() > 0;
+    QStringList missing;
+    for (const QString &column : schema::columns)
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            missing << column;
+    if (!missing.isEmpty()) {
+        tell(error, (missing.size() == 1
+                         ? QCoreApplication::translate("records", "table info lacks the records' column %1")
+                         : QCoreApplication::translate("records", "table info lacks the records' columns %1"))
+                        .arg(missing.join(QStringLiteral(", "))));
+        return false;
+    }
+    *exists = true;
     return true;
 }
 
 bool Store::change(const std::function<bool(QString *)> &work, QString *error)
 {
-    QSqlQuery control(database());
     // Immediate: the write lock is taken now or not at all, so no reader sharing the file can make
     // the change fail halfway.
-    if (!control.exec(QStringLiteral("begin immediate"))) {
-        tell(error, control.lastError().text());
+    const bool begun = patiently([this](QSqlError *failure) {
+        QSqlQuery control(database());
+        if (control.exec(QStringLiteral("begin immediate")))
+            return true;
+        *failure = control.lastError();
         return false;
-    }
+    }, error);
+    if (!begun)
+        return false;
     QString failure;
     bool done = work(&failure);
-    if (done && !control.exec(QStringLiteral("commit"))) {
-        failure = control.lastError().text();
-        done = false;
+    // A commit that finds readers still on the file waits for them; the transaction stays open meanwhile.
+    if (done) {
+        done = patiently([this](QSqlError *why) {
+            QSqlQuery control(database());
+            if (control.exec(QStringLiteral("commit")))
+                return true;
+            *why = control.lastError();
+            return false;
+        }, &failure);
     }
     if (!done) {
-        control.exec(QStringLiteral("rollback"));
+        QSqlQuery(database()).exec(QStringLiteral("rollback"));
         tell(error, failure);
     }
     return done;
@@ -170,7 +550,38 @@ bool Store::ensureTable(QString *error)
         return true;
     QSqlQuery create(database());
     if (!create.exec(schema::createInfo)) {
-        tell(error, create.lastError().text());
+        tell(error, said(create.lastError()));
+        return false;
+    }
+    return true;
+}
+
+bool Store::insertRow(QSqlQuery &q, int &preparedFor, const QString &table, const Values &row, QString *error)
+{
+    int textBytes = 0;
+    for (int c = 0; c < row.size(); ++c)
+        if (row.at(c).userType() == qMetaTypeId<TextBytes>())
+            textBytes |= 1 << c;
+    if (textBytes) {
+        if (!textIsUtf8(error))
+            return false;
+        if (!*utf8) {
+            tell(error, QCoreApplication::translate("records", "the database keeps its text as UTF-16, which cannot "
+                                                               "hold text whose bytes are not UTF-8"));
+            return false;
+        }
+    }
+    if (textBytes != preparedFor) {
+        if (!q.prepare(insertStatement(table, textBytes))) {
+            tell(error, said(q.lastError()));
+            return false;
+        }
+        preparedFor = textBytes;
+    }
+    for (int c = 0; c < row.size(); ++c)
+        q.bindValue(c, textBytes & (1 << c) ? QVariant(row.at(c).value<TextBytes>().bytes) : row.at(c));
+    if (!q.exec()) {
+        tell(error, said(q.lastError()));
         return false;
     }
     return true;
@@ -193,16 +604,10 @@ bool Store::append(const QVector<Values> &rows, QString *error)
         if (!ensureTable(failure))
             return false;
         QSqlQuery q(database());
-        if (!q.prepare(kInsert)) {
-            tell(failure, q.lastError().text());
-            return false;
-        }
-        for (const Values &row : rows) {
-            if (!execute(q, row)) {
-                tell(failure, q.lastError().text());
+        int preparedFor = -1;
+        for (const Values &row : rows)
+            if (!insertRow(q, preparedFor, schema::infoTable, row, failure))
                 return false;
-            }
-        }
         return true;
     }, error);
 }
@@ -211,12 +616,15 @@ bool Store::changeOneRow(const QString &statement, const QVariantList &values, Q
 {
     return change([&](QString *failure) {
         QSqlQuery q(database());
-        if (!q.prepare(statement) || !execute(q, values)) {
-            tell(failure, q.lastError().text());
+        bool ran = q.prepare(statement);
+        for (int i = 0; ran && i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!ran || !q.exec()) {
+            tell(failure, said(q.lastError()));
             return false;
         }
         if (q.numRowsAffected() != 1) {
-            tell(failure, kGone);
+            tell(failure, QCoreApplication::translate("records", "the record is no longer in the database"));
             return false;
         }
         return true;
@@ -251,64 +659,233 @@ bool Store::remove(qint64 rowid, QString *error)
     return changeOneRow(kDelete, {rowid}, error);
 }
 
-QSqlQuery Store::select(const QString &filter, int sortColumn, Qt::SortOrder order, QString *error) const
+bool Store::beginStaging(QString *error)
 {
-    QString statement = QStringLiteral("select %1, rowid from %2").arg(kColumnList, schema::infoTable);
-    if (!filter.isEmpty()) {
-        QStringList tests;
-        for (const QString &column : kFilteredColumns)
-            tests << column + QStringLiteral(" like ? escape '\\'");
-        statement += QStringLiteral(" where ") + tests.join(QStringLiteral(" or "));
+    discardStaging();
+    // Creating the table reads the file's schema, which another program may be changing.
+    QString failure;
+    const bool created = patiently([this](QSqlError *why) {
+        QSqlQuery q(database());
+        if (q.exec(kCreateStaging))
+            return true;
+        *why = q.lastError();
+        return false;
+    }, &failure);
+    QSqlQuery q(database());
+    if (!created || !q.exec(QStringLiteral("begin"))) {
+        tell(error, notSetAside(created ? said(q.lastError()) : failure));
+        discardStaging();
+        return false;
     }
+    staging.reset(new QSqlQuery(database()));
+    stagingPreparedFor = -1;
+    stagedInBatch = 0;
+    return true;
+}
+
+bool Store::stage(const Values &row, QString *error)
+{
+    QString failure;
+    bool done = staging && insertRow(*staging, stagingPreparedFor, kStagingTable, row, &failure);
+    // The temporary table commits in batches, which keeps its journal small; it takes no lock on the file.
+    if (done && ++stagedInBatch >= kStagingBatch) {
+        QSqlQuery q(database());
+        done = q.exec(QStringLiteral("commit")) && q.exec(QStringLiteral("begin"));
+        if (!done)
+            failure = said(q.lastError());
+        stagedInBatch = 0;
+    }
+    if (!done) {
+        tell(error, notSetAside(failure));
+        discardStaging();
+    }
+    return done;
+}
+
+bool Store::appendStaged(int *count, QString *error)
+{
+    if (!staging) {
+        tell(error, QCoreApplication::translate("records", "nothing was set aside to append"));
+        return false;
+    }
+    staging.reset();
+    QSqlQuery batch(database());
+    if (!batch.exec(QStringLiteral("commit"))) {
+        tell(error, notSetAside(said(batch.lastError())));
+        discardStaging();
+        return false;
+    }
+    const bool done = change([&](QString *failure) {
+        if (!ensureTable(failure))
+            return false;
+        QSqlQuery q(database());
+        if (!q.exec(kCopyStaged)) {
+            tell(failure, said(q.lastError()));
+            return false;
+        }
+        *count = q.numRowsAffected();
+        return true;
+    }, error);
+    discardStaging();
+    return done;
+}
+
+void Store::discardStaging()
+{
+    const bool open = staging != nullptr;
+    staging.reset();
+    if (!isOpen())
+        return;
+    QSqlQuery q(database());
+    if (open)
+        q.exec(QStringLiteral("rollback"));
+    q.exec(kDropStaging);
+}
+
+bool Store::readFrom(qint64 from, const QString &filter, int limit, QVector<Row> *rows, bool *end,
+                      QString *error) const
+{
+    if (!textIsUtf8(error))
+        return false;
+    const bool textAsBytes = *utf8;
+    const QString statement = QStringLiteral("select %1 from %2 where rowid >= ?%3 order by rowid limit ?")
+                                  .arg(readColumns(textAsBytes), schema::infoTable, filterClause(filter, "and"));
+    const int before = rows->size();
+    return patiently([&](QSqlError *failure) {
+        rows->resize(before);
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.prepare(statement)) {
+            *failure = q.lastError();
+            return false;
+        }
+        q.addBindValue(from);
+        bindFilter(q, filter);
+        q.addBindValue(limit);
+        if (!q.exec()) {
+            *failure = q.lastError();
+            return false;
+        }
+        qint64 bytes = 0;
+        int read = 0;
+        bool full = false;
+        while (q.next()) {
+            rows->append(readRow(q, &bytes));
+            if (++read < limit && bytes >= kReadBytes) {
+                full = true;
+                break;
+            }
+        }
+        // next() returns false both at the end and on a fault; only the fault leaves an error behind.
+        if (q.lastError().isValid()) {
+            *failure = q.lastError();
+            return false;
+        }
+        *end = !full && read < limit;
+        return true;
+    }, error);
+}
+
+bool Store::sortedRowids(const QString &filter, int sortColumn, Qt::SortOrder order, QVector<qint64> *rowids,
+                         QString *error) const
+{
+    QString statement = QStringLiteral("select rowid from %1%2").arg(schema::infoTable, filterClause(filter, "where"));
     if (sortColumn >= 0 && sortColumn < schema::columnCount)
         statement += QStringLiteral(" order by %1 %2, rowid")
                          .arg(schema::columns.at(sortColumn),
                               order == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc"));
     else
         statement += QStringLiteral(" order by rowid");
-
-    QSqlQuery q(database());
-    if (!q.prepare(statement)) {
-        tell(error, q.lastError().text());
-        return QSqlQuery();
-    }
-    if (!filter.isEmpty()) {
-        const QString pattern = likePattern(filter);
-        for (int i = 0; i < kFilteredColumns.size(); ++i)
-            q.addBindValue(pattern);
-    }
-    if (!q.exec()) {
-        tell(error, q.lastError().text());
-        return QSqlQuery();
-    }
-    return q;
+    return patiently([&](QSqlError *failure) {
+        rowids->clear();
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.prepare(statement)) {
+            *failure = q.lastError();
+            return false;
+        }
+        bindFilter(q, filter);
+        if (!q.exec()) {
+            *failure = q.lastError();
+            return false;
+        }
+        while (q.next())
+            rowids->append(q.value(0).toLongLong());
+        if (q.lastError().isValid()) {
+            *failure = q.lastError();
+            return false;
+        }
+        return true;
+    }, error);
 }
 
-bool Store::forEach(const std::function<void(const Values &)> &visit, QString *error) const
+bool Store::readRows(const QVector<qint64> &rowids, QVector<Row> *rows, QString *error) const
+{
+    if (rowids.isEmpty())
+        return true;
+    if (!textIsUtf8(error))
+        return false;
+    const bool textAsBytes = *utf8;
+    QStringList marks;
+    for (int i = 0; i < rowids.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString statement = QStringLiteral("select %1 from %2 where rowid in (%3)")
+                                  .arg(readColumns(textAsBytes), schema::infoTable, marks.join(QLatin1Char(',')));
+    QHash<qint64, Row> found;
+    const bool read = patiently([&](QSqlError *failure) {
+        found.clear();
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.prepare(statement)) {
+            *failure = q.lastError();
+            return false;
+        }
+        for (const qint64 id : rowids)
+            q.addBindValue(id);
+        if (!q.exec()) {
+            *failure = q.lastError();
+            return false;
+        }
+        qint64 bytes = 0;
+        while (q.next()) {
+            Row row = readRow(q, &bytes);
+            found.insert(row.rowid, std::move(row));
+        }
+        if (q.lastError().isValid()) {
+            *failure = q.lastError();
+            return false;
+        }
+        return true;
+    }, error);
+    if (!read)
+        return false;
+    for (const qint64 id : rowids) {
+        auto it = found.find(id);
+        if (it != found.end())
+            rows->append(std::move(*it));
+    }
+    return true;
+}
+
+bool Store::forEach(const std::function<bool(const Values &)> &visit, QString *error) const
 {
     bool exists = false;
     if (!tableExists(&exists, error))
         return false;
     if (!exists)
         return true;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.exec(kSelectStored)) {
-        tell(error, q.lastError().text());
-        return false;
-    }
-    Values row;
-    row.reserve(schema::columnCount);
-    while (q.next()) {
-        row.clear();
-        for (int c = 0; c < schema::columnCount; ++c)
-            row << q.value(c);
-        visit(row);
-    }
-    // next() returns false both at the end and on a fault; only the fault leaves an error behind.
-    if (q.lastError().isValid()) {
-        tell(error, q.lastError().text());
-        return false;
+    QVector<Row> rows;
+    qint64 from = std::numeric_limits<qint64>::min();
+    for (bool end = false; !end;) {
+        rows.clear();
+        if (!readFrom(from, QString(), kReadRows, &rows, &end, error))
+            return false;
+        for (const Row &row : rows)
+            if (!visit(row.values))
+                return true;
+        if (rows.isEmpty() || rows.last().rowid == std::numeric_limits<qint64>::max())
+            break;
+        from = rows.last().rowid + 1;
     }
     return true;
 }

@@ -3,23 +3,52 @@
 
 #include "records/schema.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QIODevice;
+class QSqlError;
 class QSqlQuery;
 
 namespace records {
 
-// The seven values of one row in table order, as SQLite holds them: a QString for text, a qlonglong
-// for an integer, a double for a real, a QByteArray for a blob and a null QVariant for null.
+// A text whose bytes are not UTF-8, as another program may have stored it; kept as its bytes so that
+// it goes back exactly as it was (a QString could not hold them).
+struct TextBytes
+{
+    QByteArray bytes;
+    bool operator==(const TextBytes &other) const { return bytes == other.bytes; }
+};
+
+// The seven values of one row in table order, as SQLite holds them: a QString for text (a TextBytes
+// when its bytes are not UTF-8), a qlonglong for an integer, a double for a real (±infinity
+// included), a QByteArray for a blob (never a null one, even when empty) and a null QVariant for null.
 using Values = QVariantList;
+
+// A row as read, with the rowid that addresses it.
+struct Row
+{
+    qint64 rowid = 0;
+    Values values;
+};
+
+// Why path cannot be a database file (empty, SQLite's ":memory:", a folder, a pipe, a device or a
+// socket), or an empty text when it may be one: a regular file, or nothing there yet.
+QString notADatabaseFile(const QString &path);
+
+// Whether bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(const QByteArray &bytes);
+// The length (1–4) of the well-formed UTF-8 sequence that starts at byte `at` of bytes, or 0 when the
+// bytes there are not one (or `at` is outside them).
+int utf8Sequence(const QByteArray &bytes, int at);
 
 // A casting as the save dialog stores it.
 struct Entry
@@ -47,14 +76,21 @@ struct Edit
 };
 
 // One connection to one database file, under a connection name of its own that is removed again
-// when the store goes away; every QSqlQuery from select() must be gone by then.
+// when the store goes away.
 //
 // Every change runs in one immediate transaction: it either happens whole or leaves the file as it
 // was, and a failure returns false with the driver's text in *error. Values go to SQLite as bound
 // parameters only; new texts are bound as text, so that the columns' integer affinity decides how
 // they are stored, as it always has. Rows are addressed by SQLite's rowid, which stays put because
-// the store never vacuums. A change waits up to busyTimeout() (5 s unless set otherwise) for another
-// connection's lock, then fails with "database is locked". error may be null wherever it appears.
+// the store never vacuums. error may be null wherever it appears.
+//
+// Sharing the file: reads come in short read transactions of a bounded number of rows, so another
+// program's change gets in between them, and the store never keeps a read open while its caller
+// works. When another program holds the lock, a statement waits as long as that program visibly
+// makes progress (the database file or its journal changes); it gives up, failing with "database
+// is locked", once busyTimeout() has passed without any. A store that may not write (read-only, or
+// on a file it can only read) and finds a journal left by an interrupted change has SQLite roll it
+// back through a connection of its own first, as any writer would, or says why that cannot be done.
 class Store
 {
 public:
@@ -63,8 +99,8 @@ public:
         ReadOnly,  // nothing is ever created or changed; a missing file fails to open
     };
 
-    // How long a statement waits for another connection's lock before it fails with "database is
-    // locked", in milliseconds; taken by every store opened afterwards. 5000 unless changed.
+    // How long a statement waits for another connection's lock while that connection shows no
+    // progress, in milliseconds; taken by every store opened afterwards. 5000 unless changed.
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
@@ -73,13 +109,19 @@ public:
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
 
-    // Returns false with the driver's text when the file cannot be opened (a folder, no permission).
-    // A file that is not a database opens, and fails at its first statement.
+    // Returns false with a reason when path cannot be a database file (empty, SQLite's ":memory:",
+    // a folder, a pipe, a device or a socket; checked before SQLite opens it, so a pipe never
+    // blocks), or with the driver's text when it cannot be opened (no permission). A name starting
+    // with "file:" is a file of that name, never an SQLite URI. A file that is not a database opens,
+    // and fails at its first statement.
     bool open(Access access, QString *error);
     bool isOpen() const;
     QString path() const { return file; }
 
-    // Sets *exists to whether table info is there. Returns false when the file cannot be read.
+    // Sets *exists to whether table info is there. Returns false when the file cannot be read, or
+    // when something else stands where table info should be: a view or an index named info, a table
+    // whose name differs only in case ("INFO", which SQLite takes for the same name), or a table info
+    // without one of the seven columns; *error then says what was found.
     bool tableExists(bool *exists, QString *error) const;
 
     // Appends the casting, its seven values bound as text, creating table info first when it is missing.
@@ -96,29 +138,65 @@ public:
     // Deletes the row with this rowid. Fails, changing nothing, when the row is not there (any more).
     bool remove(qint64 rowid, QString *error);
 
-    // The rows whose 名称, 问事 or 占测 contain filter as it is written (ASCII letters in either case;
-    // the text is bound, never part of the statement); an empty filter gives every row. The columns
-    // are the seven of schema::columns and then the rowid. Sorted by sortColumn (0–6) in order, rows
-    // with equal values in stored order; any other sortColumn gives the stored order (by rowid).
-    // Returns the executed query, positioned before the first row and able to move back, for a
-    // model to fetch from; on failure an inactive query and *error. Table info must exist.
-    QSqlQuery select(const QString &filter, int sortColumn, Qt::SortOrder order, QString *error) const;
+    // Rows for a large append, set aside first in a temporary table of this connection (in SQLite's
+    // temporary folder, gone with the connection), which holds no lock on the file: beginStaging()
+    // starts, stage() adds a row (bound as append() binds it), appendStaged() appends every row set
+    // aside in one transaction, in the order staged, and sets *count to their number. Memory stays
+    // bounded by SQLite's page cache however many rows are set aside. discardStaging() drops what
+    // is set aside; appendStaged() does so too, whether it succeeds or not.
+    bool beginStaging(QString *error);
+    bool stage(const Values &row, QString *error);
+    bool appendStaged(int *count, QString *error);
+    void discardStaging();
 
-    // Calls visit with every row's values in stored order, reading one row at a time. No table yet
-    // counts as no rows. Returns false with the driver's text when reading fails midway.
-    bool forEach(const std::function<void(const Values &)> &visit, QString *error) const;
+    // Reads, in stored order, the rows with a rowid of `from` or more (rowids may be negative: the
+    // smallest qint64 reads from the first row) whose 名称, 问事 or 占测 contain filter as it is
+    // written (ASCII letters in either case; the text is bound, never part of the statement; an empty
+    // filter takes every row), at most `limit` rows and about 1 MiB of values in one short read, and
+    // appends them to *rows. Sets *end when no such row is left after them. Table info must exist.
+    bool readFrom(qint64 from, const QString &filter, int limit, QVector<Row> *rows, bool *end,
+                  QString *error) const;
+
+    // The rowids of the rows readFrom() would take with filter, sorted by sortColumn (0–6) in
+    // order, rows with equal values in stored order; any other sortColumn gives the stored order.
+    // Table info must exist.
+    bool sortedRowids(const QString &filter, int sortColumn, Qt::SortOrder order, QVector<qint64> *rowids,
+                      QString *error) const;
+
+    // Appends to *rows the rows with these rowids, in this order, in one short read; a rowid whose row
+    // is no longer there is left out.
+    bool readRows(const QVector<qint64> &rowids, QVector<Row> *rows, QString *error) const;
+
+    // Calls visit with every row's values in stored order, read in short reads of a bounded number of
+    // rows (so memory stays near one read's worth, about 1 MiB, however large the table); visit is
+    // called between reads, never while one is open, and returns false to stop. No table yet counts
+    // as no rows. Returns false with the driver's text when reading fails midway (not when visit stops).
+    bool forEach(const std::function<bool(const Values &)> &visit, QString *error) const;
 
 private:
     QSqlDatabase database() const;
+    // Runs attempt until it succeeds; when it fails because another connection holds the lock,
+    // tries again for as long as that connection makes progress (see the class comment).
+    bool patiently(const std::function<bool(QSqlError *)> &attempt, QString *error) const;
     // Runs work inside "begin immediate" ... "commit"; rolls back when work or the commit fails.
     bool change(const std::function<bool(QString *)> &work, QString *error);
     // Creates table info with schema::createInfo unless it exists; within a change.
     bool ensureTable(QString *error);
     // Runs statement with values bound, as a change that fails unless exactly one row changed.
     bool changeOneRow(const QString &statement, const QVariantList &values, QString *error);
+    // Inserts row into table through q, prepared anew when the row's text bytes need another statement.
+    bool insertRow(QSqlQuery &q, int &preparedFor, const QString &table, const Values &row, QString *error);
+    // Whether the file keeps its text in UTF-8 (SQLite's default, and what the program creates).
+    bool textIsUtf8(QString *error) const;
 
     const QString file;
     const QString connection;
+    mutable std::optional<bool> utf8; // the file's text encoding, once read
+    std::unique_ptr<QSqlQuery> staging; // the prepared insert into the staging table
+    int stagingPreparedFor = -1;
+    int stagedInBatch = 0;
 };
 
 } // namespace records
+
+Q_DECLARE_METATYPE(records::TextBytes)

@@ -20,7 +20,9 @@ test_packages=(
   opencc                       # drafts of the traditional translation (regeneration check)
   xvfb xauth xdotool           # a virtual display: the built program, real X11 key events
   x11-xserver-utils            # xrdb: a 192-dpi screen for the HiDPI test
-  dpkg-dev appstream           # the Debian package (dpkg-shlibdeps) and its AppStream metainfo
+  dpkg-dev debhelper lintian   # the Debian packages: dpkg-buildpackage over debian/, and their check
+  man-db                       # man -l on the manual pages
+  appstream                    # the AppStream metainfo (appstreamcli validate)
 )
 
 case "$profile" in

@@ -1,11 +1,16 @@
 // Benchmark of the records with 100,000 rows: opening the viewer, filtering and sorting it, the
 // viewer's resident memory against a book of 1,000 rows, and CSV export against `sqlite3 -csv` on
 // the same file in the same run (the Debian package sqlite3; skipped with a note when missing).
-// Prints figures; it checks nothing.
+// Then zorvin-records on huge files built in a temporary folder: the import of a 100 MB file, and
+// list and export of a book with more than 2 GiB of text, each with the program's peak resident
+// memory. Prints figures; the one thing it checks is that those peaks stay within kMemoryBound,
+// whatever the size of the file (exit status 1 otherwise).
 #include "records/exchange.h"
 #include "records/recordsmodel.h"
+#include "records/schema.h"
 #include "records/store.h"
 #include "gui/view.h"
+#include "json/json.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +18,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,6 +36,11 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kSmallRows = 1000;
 constexpr int kRepeats = 5;
+
+constexpr qint64 kImportBytes = 100 * 1000 * 1000;     // the import file, about 100 MB
+constexpr int kHugeRows = 2300;                        // rows of about 1 MB of text each:
+constexpr qint64 kHugeTextBytes = qint64(kHugeRows) * 1000002; // 2.3 GB, beyond 2 GiB
+constexpr long kMemoryBound = 64 * 1024;               // kB: the most a run on a huge file may peak at
 
 // Resident memory of this process (kB), from /proc.
 long residentKb()
@@ -116,6 +130,155 @@ long childViewerMemory(const QString &folder, bool scrollThrough)
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         qFatal("the memory probe failed");
     return p.readAllStandardOutput().trimmed().toLong();
+}
+
+// One run of zorvin-records under peak_rss.
+struct Run
+{
+    int exit = -1;
+    qint64 ms = 0;
+    long peakKb = 0; // the program's peak resident memory
+};
+
+// Runs zorvin-records in folder with args, its standard output thrown away.
+Run measured(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(PEAK_RSS_PATH), QStringList{QStringLiteral(ZORVIN_RECORDS_PATH)} + args);
+    if (!p.waitForFinished(-1))
+        qFatal("peak_rss did not run");
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    static const QRegularExpression line(QStringLiteral("peak_rss: exit (\\d+), (\\d+) ms, (\\d+) kB"));
+    const QRegularExpressionMatch m = line.match(err);
+    if (!m.hasMatch())
+        qFatal("no figures from peak_rss: %s", qPrintable(err));
+    return {m.captured(1).toInt(), m.captured(2).toLongLong(), m.captured(3).toLong()};
+}
+
+// A JSON export of about `bytes` bytes at path, of records of about 1 KB; returns their number.
+int writeImportFile(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    QByteArray text = "[";
+    qint64 written = 0;
+    int n = 0;
+    const QString question = QStringLiteral("出行、财运还是婚姻？").repeated(30);
+    while (written + text.size() < bytes) {
+        json::Value record = json::Value::object();
+        record[json::utf8(schema::columnTitle)] = QStringLiteral("天地否%1").arg(n % 6 + 1);
+        record[json::utf8(schema::columnQuestion)] = QStringLiteral("问第%1件事：").arg(n) + question;
+        record[json::utf8(schema::columnOutcome)] = n % 3 ? QStringLiteral("应验，三日后有消息") : QStringLiteral("待验");
+        record[json::utf8(schema::columnTime)] = QStringLiteral("2019/3/17 9:5");
+        record[json::utf8(schema::columnUpper)] = n % 8 + 1;
+        record[json::utf8(schema::columnLower)] = n / 8 % 8 + 1;
+        record[json::utf8(schema::columnMoving)] = n % 6 + 1;
+        text += (n ? ",\n  " : "\n  ") + json::write(record);
+        ++n;
+        if (text.size() > (1 << 20)) {
+            written += f.write(text);
+            text.clear();
+        }
+    }
+    f.write(text + "\n]\n");
+    return n;
+}
+
+// About `bytes` bytes of empty objects, "[{},{},...]", the first of which an import refuses.
+void writeEmptyObjects(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray piece = QByteArray("{},").repeated(1 << 18);
+    f.write("[");
+    for (qint64 written = 1; written + piece.size() < bytes; written += piece.size())
+        f.write(piece);
+    f.write("{}]");
+}
+
+// A book of kHugeRows rows, each with about 1 MB of text in 问事 ("梅" 333,334 times), written by
+// SQLite itself, without a journal: it is thrown away.
+void makeHugeBook(const QString &path)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("huge"));
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        const QStringList statements = {
+            QStringLiteral("pragma journal_mode = off"), QStringLiteral("pragma synchronous = off"), schema::createInfo,
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                           "insert into info select '第' || i || '卦', replace(hex(zeroblob(166667)), '0', '梅'), "
+                           "'应验', '2019/3/17 9:5', 1, 8, 1 from n")
+                .arg(kHugeRows)};
+        if (!db.open())
+            qFatal("huge book: %s", qPrintable(db.lastError().text()));
+        for (const QString &statement : statements)
+            if (!q.exec(statement))
+                qFatal("huge book: %s", qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("huge"));
+}
+
+// Prints one run; false when it failed or went beyond the bound.
+bool report(const char *label, const Run &run, int expectedExit = 0)
+{
+    const bool bounded = run.peakKb <= kMemoryBound;
+    std::printf("  %-52s %7.1f s  peak %6.1f MB%s%s\n", label, run.ms / 1000.0, run.peakKb / 1024.0,
+                run.exit == expectedExit ? "" : "  UNEXPECTED EXIT STATUS", bounded ? "" : "  BEYOND THE BOUND");
+    return bounded && run.exit == expectedExit;
+}
+
+// zorvin-records on huge files in a temporary folder of its own, which goes when it is done.
+bool hugeFiles(const QString &smallBook)
+{
+    QTemporaryDir folder;
+    const QString dir = folder.path();
+    std::printf("\nzorvin-records on huge files (peak resident memory of the program; bound %.0f MB):\n",
+                kMemoryBound / 1024.0);
+    bool ok = report("list of a book of 1,000 rows, for comparison",
+                     measured(dir, {QStringLiteral("--db"), smallBook, QStringLiteral("list")}));
+
+    const QString importFile = QDir(dir).filePath(QStringLiteral("import.json"));
+    const int records = writeImportFile(importFile, kImportBytes);
+    const QByteArray importLabel = QStringLiteral("import of %1 MB (%2 records) into a new book")
+                                       .arg(QFileInfo(importFile).size() / 1e6, 0, 'f', 1)
+                                       .arg(records)
+                                       .toUtf8();
+    ok &= report(importLabel.constData(), measured(dir, {QStringLiteral("--db"), QStringLiteral("imported.db"),
+                                                         QStringLiteral("import"), importFile}));
+    ok &= report("the same again, appended to that book",
+                 measured(dir, {QStringLiteral("--db"), QStringLiteral("imported.db"), QStringLiteral("import"),
+                                importFile}));
+    QFile::remove(importFile);
+    QFile::remove(QDir(dir).filePath(QStringLiteral("imported.db")));
+
+    const QString emptyObjects = QDir(dir).filePath(QStringLiteral("empty-objects.json"));
+    writeEmptyObjects(emptyObjects, kImportBytes);
+    const QByteArray refusedLabel =
+        QStringLiteral("import of %1 MB of {}, refused at record 1").arg(QFileInfo(emptyObjects).size() / 1e6, 0, 'f', 1).toUtf8();
+    ok &= report(refusedLabel.constData(), measured(dir, {QStringLiteral("--db"), QStringLiteral("refused.db"),
+                                                          QStringLiteral("import"), emptyObjects}),
+                 1);
+    QFile::remove(emptyObjects);
+
+    const QString huge = QDir(dir).filePath(QStringLiteral("huge.db"));
+    QElapsedTimer made;
+    made.start();
+    makeHugeBook(huge);
+    std::printf("  (a book of %d rows with %.2f GB of text made in %.0f s, file %.2f GB)\n", kHugeRows,
+                kHugeTextBytes / 1e9, made.elapsed() / 1000.0, QFileInfo(huge).size() / 1e9);
+    ok &= report("list of that book", measured(dir, {QStringLiteral("--db"), huge, QStringLiteral("list")}));
+    ok &= report("export --format json of that book",
+                 measured(dir, {QStringLiteral("--db"), huge, QStringLiteral("export"), QStringLiteral("--format"),
+                                QStringLiteral("json")}));
+    ok &= report("export --format csv of that book",
+                 measured(dir, {QStringLiteral("--db"), huge, QStringLiteral("export"), QStringLiteral("--format"),
+                                QStringLiteral("csv")}));
+    return ok;
 }
 
 } // namespace
@@ -237,5 +400,7 @@ int main(int argc, char **argv)
         std::printf("  CSV export time / sqlite3 -csv time: %.2f\n", csvMs / sqliteMs);
     }
     QDir::setCurrent(previous);
-    return 0;
+
+    const bool bounded = hugeFiles(QDir(small.path()).filePath(QStringLiteral("info.db")));
+    return bounded ? 0 : 1;
 }

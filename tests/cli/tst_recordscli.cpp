@@ -2,9 +2,19 @@
 #include "program.h"
 #include "recordstest.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +40,34 @@ const QList<QVariantList> kRows = {
 const QByteArray kValidRecord =
     R"({"名称":"a","问事":"q","占测":"n","占测时间":"t","本卦上":1,"本卦下":8,"动爻":1})";
 
+// A child whose files may grow to 256 KiB at most, as on a disk that is nearly full; the signal the
+// limit raises is ignored, so that a write beyond it fails as it would on a full disk.
+class NearlyFullDisk : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {256 * 1024, 256 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+};
+
+// Every entry of a folder, hidden ones included.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A book of n records of about 1 KB each.
+void seedMany(int n)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < n; ++i)
+        rows << QVariantList{QStringLiteral("t%1").arg(i), QString(1000, QLatin1Char('q')), "n", "t", "1", "8", "1"};
+    seed(rows);
+}
+
 } // namespace
 
 class TestRecordsCli : public QObject
@@ -50,6 +88,18 @@ private slots:
     void lockedDatabaseChangesNothing();
     void waitsForALockThatIsReleased();
     void missingDatabase();
+    void notDatabaseFiles_data();
+    void notDatabaseFiles();
+    void somethingElseNamedInfo_data();
+    void somethingElseNamedInfo();
+    void interruptedChangeRolledBackForReading();
+    void writeFailureNamesStandardOutput_data();
+    void writeFailureNamesStandardOutput();
+    void failedImportLeavesNoNewDatabase();
+    void messagesQuoteTheFile();
+    void listEscapesControls();
+    void importGoesInWhileAnExportWaitsToWrite();
+    void readerWaitsForAWriterThatProgresses();
     void wrongCommandLine_data();
     void wrongCommandLine();
 
@@ -232,6 +282,247 @@ void TestRecordsCli::missingDatabase()
     }
 }
 
+void TestRecordsCli::notDatabaseFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("SQLite's memory database") << ":memory:" << "\":memory:\" is SQLite's database in memory, not a file";
+    QTest::newRow("a folder") << "book" << "a folder, not a database file";
+    QTest::newRow("a pipe") << "pipe" << "not a regular file (a pipe, a device or a socket), so not a database file";
+    QTest::newRow("a device") << "/dev/zero" << "not a regular file (a pipe, a device or a socket), so not a database file";
+}
+
+void TestRecordsCli::notDatabaseFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    QVERIFY(QDir().mkdir(QStringLiteral("book")));
+    QCOMPARE(mkfifo("pipe", 0644), 0);
+    writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
+    const QStringList before = entries(QStringLiteral("."));
+    const QList<QStringList> commands = {{"list"}, {"export", "--format", "json"}, {"import", "in.json"}};
+    for (const QStringList &command : commands) {
+        ProgramSetup setup;
+        setup.timeoutMs = 10000; // a pipe opened as a database would block until killed
+        const ProgramRun r = runProgram(QStringLiteral(ZORVIN_RECORDS_PATH), QStringList{"--db", path} + command, setup);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, QStringLiteral("zorvin-records: %1: %2%3\n")
+                            .arg(path, error, command.first() == QLatin1String("import") ? "; nothing imported" : ""));
+        QCOMPARE(entries(QStringLiteral(".")), before);
+    }
+}
+
+void TestRecordsCli::somethingElseNamedInfo_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("error");
+    const QString create = schema::createInfo;
+    QTest::newRow("table INFO") << QStringList{QString(create).replace(" info(", " INFO("),
+                                               "insert into INFO values('a', 'q', 'n', 't', 1, 8, 1)"}
+                                << "holds a table named \"INFO\" instead of the records' table info";
+    QTest::newRow("view info") << QStringList{"create table other(x)", "create view info as select * from other"}
+                               << "holds a view named \"info\" where the records' table info should be";
+    QTest::newRow("index Info") << QStringList{"create table other(x)", "create index Info on other(x)"}
+                                << "holds an index named \"Info\" where the records' table info should be";
+    QTest::newRow("table info without 动爻") << QStringList{"create table info(名称, 问事, 占测, 占测时间, 本卦上, 本卦下)"}
+                                         << "table info lacks the records' column 动爻";
+}
+
+void TestRecordsCli::somethingElseNamedInfo()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, error);
+    execute(statements);
+    writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
+    const QByteArray before = fileBytes(kDatabase);
+    const QList<QStringList> commands = {{"list"}, {"export", "--format", "csv"}, {"import", "in.json"}};
+    for (const QStringList &command : commands) {
+        const ProgramRun r = run(command);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, QStringLiteral("zorvin-records: ./info.db: %1%2\n")
+                            .arg(error, command.first() == QLatin1String("import") ? "; nothing imported" : ""));
+        QCOMPARE(fileBytes(kDatabase), before);
+    }
+}
+
+void TestRecordsCli::interruptedChangeRolledBackForReading()
+{
+    seedMany(300);
+    const QByteArray listed = run({QStringLiteral("list")}).out;
+    QVERIFY(QDir().mkdir(QStringLiteral("crash")));
+    copyInterruptedChange(QStringLiteral("crash"));
+    const ProgramRun r = run({QStringLiteral("--db"), QStringLiteral("crash/info.db"), QStringLiteral("list")});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, listed);
+    QCOMPARE(entries(QStringLiteral("crash")), QStringList{"info.db"});
+}
+
+void TestRecordsCli::writeFailureNamesStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("list") << QStringList{"list"} << "cannot write the list";
+    QTest::newRow("CSV") << QStringList{"export", "--format", "csv"} << "cannot write the export";
+    QTest::newRow("JSON") << QStringList{"export", "--format", "json"} << "cannot write the export";
+}
+
+void TestRecordsCli::writeFailureNamesStandardOutput()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full here");
+    // Small and large: the fault shows when the output is flushed, or while it is written.
+    for (const int records : {3, 2000}) {
+        seedMany(records);
+        QProcess p;
+        const ProgramSetup setup;
+        prepare(p, setup);
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(ZORVIN_RECORDS_PATH), args);
+        const ProgramRun r = finish(p, setup);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QStringLiteral("zorvin-records: standard output: %1: No space left on device\n").arg(error));
+        QFile::remove(kDatabase);
+    }
+}
+
+void TestRecordsCli::failedImportLeavesNoNewDatabase()
+{
+    // About 600 KB of records, more than the disk has room for.
+    seedMany(500);
+    const ProgramRun exported = run({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("json")});
+    QCOMPARE(exported.exitCode, 0);
+    writeFile(QStringLiteral("book.json"), exported.out);
+    QVERIFY(QDir().mkdir(QStringLiteral("new")));
+    const ProgramSetup setup;
+    for (const QString &into : {QStringLiteral("new/info.db"), QStringLiteral("./info.db")}) {
+        const QByteArray before = fileBytes(into);
+        NearlyFullDisk p;
+        prepare(p, setup);
+        p.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"--db", into, "import", "book.json"});
+        const ProgramRun r = finish(p, setup);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("zorvin-records: %1: ").arg(into)), qPrintable(r.err));
+        QVERIFY2(r.err.endsWith(QStringLiteral("; nothing imported\n")), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(fileBytes(into), before);
+    }
+    QCOMPARE(entries(QStringLiteral("new")), QStringList());
+}
+
+void TestRecordsCli::messagesQuoteTheFile()
+{
+    // A key that would clear the screen, and a value of a megabyte: quoted, escaped and cut.
+    writeFile(QStringLiteral("keys.json"), R"([{"a\nb\u001b[2J":1}])");
+    ProgramRun r = run({QStringLiteral("import"), QStringLiteral("keys.json")});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral(R"(zorvin-records: keys.json: record 1: unknown field "a\nb\u001b[2J"; nothing imported)"
+                                   "\n"));
+    writeFile(QStringLiteral("long.json"),
+              "[" + QByteArray(kValidRecord).replace("\"本卦上\":1", "\"本卦上\":\"" + QByteArray(1 << 20, '\x7f') + "\"") + "]");
+    r = run({QStringLiteral("import"), QStringLiteral("long.json")});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QStringLiteral("zorvin-records: long.json: record 1, field 本卦上: must be a whole number from 1 to 8, "
+                                   "found \"%1…; nothing imported\n")
+                        .arg(QStringLiteral("\\u007f").repeated(6) + QStringLiteral("\\u0")));
+}
+
+void TestRecordsCli::listEscapesControls()
+{
+    seed({});
+    // ESC, DEL, the C1 control CSI (U+009B), a byte that is not UTF-8, and text that is.
+    execute({QStringLiteral("insert into info values(cast(x'1b5b324a7f' as text), cast(x'c29b31ff' as text), "
+                            "'梅', 9e999, 1, 8, 1)")});
+    const ProgramRun r = run({QStringLiteral("list")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("名称\t问事\t占测\t占测时间\t本卦上\t本卦下\t动爻\n"
+                               "\\x1b[2J\\x7f\t\\u009b1\\xff\t梅\tInfinity\t1\t8\t1\n"));
+}
+
+void TestRecordsCli::importGoesInWhileAnExportWaitsToWrite()
+{
+    // An export to a reader that does not read: it fills the pipe and waits to write more. It holds
+    // no read on the database meanwhile, so an import goes in at once.
+    seedMany(3000);
+    writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
+    QCOMPARE(mkfifo("out", 0644), 0);
+    const int pipe = open("out", O_RDONLY | O_NONBLOCK);
+    QVERIFY(pipe >= 0);
+    QProcess exporter;
+    const ProgramSetup setup;
+    prepare(exporter, setup);
+    exporter.setStandardOutputFile(QStringLiteral("out"));
+    exporter.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"export", "--format", "json"});
+    int waiting = 0;
+    QTRY_VERIFY((ioctl(pipe, FIONREAD, &waiting), waiting > 0));
+
+    const ProgramRun r = run({QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("import"),
+                              QStringLiteral("in.json")});
+    QCOMPARE(r.err, QStringLiteral("zorvin-records: imported 1 records into ./info.db\n"));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(exporter.state(), QProcess::Running);
+
+    // The export then goes on to the end.
+    QByteArray json;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(pipe, buffer, sizeof buffer);
+        if (n > 0)
+            json.append(buffer, int(n));
+        else if (n == 0)
+            break; // the exporter closed its end
+        else
+            exporter.waitForFinished(10);
+    }
+    close(pipe);
+    QVERIFY(exporter.state() == QProcess::NotRunning || exporter.waitForFinished(30000));
+    QCOMPARE(exporter.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(exporter.exitCode(), 0);
+    QVERIFY(json.startsWith("[\n  {\"名称\":\"t0\""));
+    QVERIFY(json.endsWith("}\n]\n"));
+}
+
+void TestRecordsCli::readerWaitsForAWriterThatProgresses()
+{
+    // Another program writes for longer than --wait, visibly: list waits for it instead of failing,
+    // and then lists what it wrote.
+    seedMany(10);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+    db.setDatabaseName(kDatabase);
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        // A small cache: each row of 100 KB goes into the file as it is inserted.
+        QVERIFY(q.exec(QStringLiteral("pragma cache_size = 10")));
+        QVERIFY(q.exec(QStringLiteral("begin exclusive")));
+        QProcess lister;
+        const ProgramSetup setup;
+        prepare(lister, setup);
+        lister.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"--wait", "0.5", "list"});
+        QVERIFY(lister.waitForStarted());
+        QElapsedTimer writing;
+        writing.start();
+        for (int i = 0; writing.elapsed() < 1500; ++i) {
+            QVERIFY(q.prepare(QStringLiteral("insert into info values(?, zeroblob(100000), 'n', 't', 1, 8, 1)")));
+            q.addBindValue(QStringLiteral("w%1").arg(i));
+            QVERIFY(q.exec());
+            QVERIFY(!lister.waitForFinished(100)); // still waiting
+        }
+        QVERIFY(q.exec(QStringLiteral("commit")));
+        const ProgramRun r = finish(lister, setup);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains("\nw0\t<blob of 100000 bytes>"));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+}
+
 void TestRecordsCli::wrongCommandLine_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -242,6 +533,8 @@ void TestRecordsCli::wrongCommandLine_data()
     QTest::newRow("unknown format") << QStringList{"export", "--format", "xml"} << "unknown format \"xml\": csv or json";
     QTest::newRow("format with list") << QStringList{"list", "--format", "csv"} << "--format belongs to export";
     QTest::newRow("import without file") << QStringList{"import"} << "import takes one FILE.json";
+    QTest::newRow("import of an empty name") << QStringList{"import", ""} << "import needs the name of a file; \"\" names none";
+    QTest::newRow("--db of an empty name") << QStringList{"--db", "", "list"} << "--db needs the name of a database file";
     QTest::newRow("unknown option") << QStringList{"--dbase", "x", "list"} << "Unknown option 'dbase'.";
 }
 

@@ -2,6 +2,7 @@
 // in characters), what it writes (the program's forms, byte for byte) and the streaming array reader.
 #include "json/json.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 #include <cmath>
@@ -37,6 +38,51 @@ QString typed(const Value &v)
     return QString::fromUtf8(json::write(v));
 }
 
+// Gives `good` bytes of a text, then fails as a disk with a bad sector would.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 good) : left(good) { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        if (left <= 0) {
+            setErrorString(QStringLiteral("Input/output error"));
+            return -1;
+        }
+        const qint64 n = qMin(max, left);
+        std::fill(data, data + n, ' ');
+        data[0] = '[';
+        left -= n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 left;
+};
+
+// Reads text with parseArray from memory or through a device; the elements seen (compact JSON, one
+// per entry) and the error.
+QStringList readArray(const QByteArray &text, bool device, QString *error)
+{
+    QStringList seen;
+    const auto element = [&seen](int index, Value &v, QString *) {
+        seen << QStringLiteral("%1 %2").arg(index).arg(QString::fromUtf8(json::write(v)));
+        return true;
+    };
+    if (!device) {
+        json::parseArray(text, element, error);
+        return seen;
+    }
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    json::parseArray(&buffer, element, error);
+    return seen;
+}
+
 } // namespace
 
 class TestJson : public QObject
@@ -59,6 +105,11 @@ private slots:
     void arrayElementsOneByOne();
     void arrayReadingStops_data();
     void arrayReadingStops();
+    void arrayFromDeviceAsFromMemory_data();
+    void arrayFromDeviceAsFromMemory();
+    void deviceThatFailsToRead();
+    void shownShortAndSafe_data();
+    void shownShortAndSafe();
 };
 
 void TestJson::accepted_data()
@@ -308,6 +359,91 @@ void TestJson::arrayReadingStops()
     QVERIFY(!ok);
     QCOMPARE(count, delivered);
     QCOMPARE(got, error);
+}
+
+void TestJson::arrayFromDeviceAsFromMemory_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("error"); // empty when the text is well formed
+
+    // Records with characters of three bytes each: the device hands the text over in pieces of 65,536
+    // bytes, and places are counted in characters across them.
+    const QByteArray record = "  {\"梅花\":12345678},\n";
+    const int digit = record.indexOf('3'); // the third digit of a record
+    const auto records = [&record](int pad) {
+        QByteArray text = "[\n" + QByteArray(pad, ' ');
+        while (text.size() < 70000)
+            text += record;
+        return text + "  0\n]";
+    };
+    QTest::newRow("well formed, several pieces") << records(0) << QString();
+    for (const int offset : {65535, 65536, 65537}) {
+        // A '#' in place of the third digit of the record that holds this byte offset.
+        const int pad = ((offset - 2 - digit) % record.size() + record.size()) % record.size();
+        QByteArray broken = records(pad);
+        QCOMPARE(broken.at(offset), '3');
+        broken[offset] = '#';
+        const int lineStart = broken.lastIndexOf('\n', offset - 1) + 1;
+        const int line = broken.left(offset).count('\n') + 1;
+        int column = 1;
+        for (int i = lineStart; i < offset; ++i)
+            column += (uchar(broken.at(i)) & 0xC0) != 0x80;
+        QTest::newRow(qPrintable(QStringLiteral("refused at byte %1").arg(offset)))
+            << broken << QStringLiteral("line %1, column %2").arg(line).arg(column);
+    }
+}
+
+void TestJson::arrayFromDeviceAsFromMemory()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    QString fromMemory;
+    QString fromDevice = QStringLiteral("not cleared");
+    const QStringList memorySeen = readArray(text, false, &fromMemory);
+    QCOMPARE(readArray(text, true, &fromDevice), memorySeen);
+    QCOMPARE(fromDevice, fromMemory);
+    if (error.isEmpty()) {
+        QVERIFY2(fromDevice.isEmpty(), qPrintable(fromDevice));
+        QCOMPARE(memorySeen.last(), QStringLiteral("%1 0").arg(memorySeen.size()));
+    } else {
+        QVERIFY2(fromDevice.startsWith(error + QStringLiteral(": ")), qPrintable(fromDevice));
+    }
+}
+
+void TestJson::deviceThatFailsToRead()
+{
+    FailingDevice device(100000);
+    int count = 0;
+    QString error;
+    QVERIFY(!json::parseArray(&device, [&count](int, Value &, QString *) { return ++count, true; }, &error));
+    QCOMPARE(error, QStringLiteral("cannot read: Input/output error"));
+    QCOMPARE(count, 0);
+}
+
+void TestJson::shownShortAndSafe_data()
+{
+    QTest::addColumn<QByteArray>("text"); // the value as JSON
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("short text") << u8(R"("梅花")") << "\"梅花\"";
+    QTest::newRow("number") << u8("2.5") << "2.5";
+    QTest::newRow("escape sequence and newline") << u8(R"("a\nb\u001b[2J")") << R"("a\nb\u001b[2J")";
+    QTest::newRow("DEL and C1 controls") << u8("\"a\x7f\xc2\x9b\"") << R"("a\u007f\u009b")";
+    QTest::newRow("key of an object") << u8(R"({"k\u0007":[1,2]})") << R"({"k\u0007":[1,2]})";
+    QTest::newRow("long text cut") << "\"" + QByteArray(10000000, 'x') + "\"" << "\"" + QString(39, 'x') + "…";
+    QTest::newRow("cut after a control") << "\"" + QByteArray(36, 'x') + "\\u001b\"" << "\"" + QString(36, 'x') + "\\u0…";
+    QTest::newRow("emoji not split") << "\"" + QByteArray(38, 'x') + "🌸\"" << "\"" + QString(38, 'x') + "…";
+    QTest::newRow("long array cut") << "[" + QByteArray("1,").repeated(100000) + "1]" << "[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1…";
+}
+
+void TestJson::shownShortAndSafe()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    QString error;
+    const Value v = json::parse(text, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(json::shown(v), shown);
 }
 
 QTEST_GUILESS_MAIN(TestJson)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using records::Store;
 
 namespace {
@@ -71,9 +73,13 @@ private slots:
     void jsonAsStored();
     void emptyBook();
     void roundTripIntoEmptyFolder();
+    void storedExactly_data();
+    void storedExactly();
     void refused_data();
     void refused();
     void handWrittenFileAccepted();
+    void importStopsAtTheFirstWrongRecord();
+    void refusedImportCreatesNoFile();
     void writeFailureReported();
 
 private:
@@ -152,6 +158,55 @@ void TestRecordsExchange::roundTripIntoEmptyFolder()
     QCOMPARE(exported(true, restored), csv);
 }
 
+void TestRecordsExchange::storedExactly_data()
+{
+    QTest::addColumn<QString>("stored"); // SQL for the value of 名称
+    QTest::addColumn<QByteArray>("json"); // its JSON
+    QTest::addColumn<QByteArray>("csv");  // its CSV field
+
+    // Written by another program: what plain JSON cannot hold has a tagged form, and comes back as it was.
+    QTest::newRow("text of byte FF") << "cast(x'ff' as text)" << QByteArray(R"({"text_base64":"/w=="})")
+                                     << QByteArray("\xff");
+    QTest::newRow("text cut inside a character") << "cast(x'e6a2' as text)" << QByteArray(R"({"text_base64":"5qI="})")
+                                                 << QByteArray("\xe6\xa2");
+    QTest::newRow("text above U+10FFFF") << "cast(x'f4908080' as text)"
+                                         << QByteArray(R"({"text_base64":"9JCAgA=="})") << QByteArray("\xf4\x90\x80\x80");
+    QTest::newRow("text of an encoded surrogate") << "cast(x'eda080' as text)" << QByteArray(R"({"text_base64":"7aCA"})")
+                                                  << QByteArray("\xed\xa0\x80");
+    QTest::newRow("text with NUL, valid UTF-8") << "cast(x'e6a28500' as text)" << QByteArray("\"梅\\u0000\"")
+                                                << QByteArray("梅\0", 4);
+    QTest::newRow("empty blob") << "x''" << QByteArray(R"({"base64":""})") << QByteArray("\"\"");
+    QTest::newRow("infinity") << "9e999" << QByteArray(R"({"real":"Infinity"})") << QByteArray("Infinity");
+    QTest::newRow("minus infinity") << "-9e999" << QByteArray(R"({"real":"-Infinity"})") << QByteArray("-Infinity");
+}
+
+void TestRecordsExchange::storedExactly()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, csv);
+    seed({});
+    execute({QStringLiteral("insert into info values(%1, 'q', 'n', 't', 1, 8, 1)").arg(stored)});
+
+    QCOMPARE(exported(false), "[\n  {\"名称\":" + json + R"(,"问事":"q","占测":"n","占测时间":"t","本卦上":1,"本卦下":8,"动爻":1})"
+                                 "\n]\n");
+    QCOMPARE(exported(true), "\xEF\xBB\xBF名称,问事,占测,占测时间,本卦上,本卦下,动爻\r\n" + csv + ",q,n,t,1,8,1\r\n");
+
+    // Imported into a folder without a database: the same storage class and bytes.
+    QTemporaryDir empty;
+    const QString restored = QDir(empty.path()).filePath(QStringLiteral("info.db"));
+    QByteArray text = exported(false);
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    int count = 0;
+    QString error;
+    QVERIFY2(records::importJson(&in, restored, &count, &error), qPrintable(error));
+    QCOMPARE(count, 1);
+    QCOMPARE(query(kExactColumns, restored), query(kExactColumns));
+    QCOMPARE(query(kBytesColumns, restored), query(kBytesColumns));
+    QCOMPARE(exported(false, restored), exported(false));
+}
+
 void TestRecordsExchange::refused_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -188,12 +243,40 @@ void TestRecordsExchange::refused_data()
                                    << "record 1, field 动爻: must be a whole number from 1 to 6, found 7";
     QTest::newRow("moving line 3.0") << "[" + replaced(kValidRecord, "\"动爻\":1", "\"动爻\":3.0") + "]"
                                      << "record 1, field 动爻: must be a whole number from 1 to 6, found 3.0";
+    const QString freeForms = QStringLiteral("must be text, a number, null or {\"base64\": ...}, {\"text_base64\": ...} "
+                                             "or {\"real\": ...}, found ");
     QTest::newRow("title true") << "[" + replaced(kValidRecord, "\"名称\":\"a\"", "\"名称\":true") + "]"
-                                << "record 1, field 名称: must be text, a number, null or {\"base64\": ...}, found true";
+                                << "record 1, field 名称: " + freeForms + "true";
     QTest::newRow("question an array") << "[" + replaced(kValidRecord, "\"问事\":\"q\"", "\"问事\":[\"q\"]") + "]"
-                                       << "record 1, field 问事: must be text, a number, null or {\"base64\": ...}, found [\"q\"]";
+                                       << "record 1, field 问事: " + freeForms + "[\"q\"]";
     QTest::newRow("blob not base64") << "[" + replaced(kValidRecord, "\"占测\":\"n\"", "\"占测\":{\"base64\":\"a b\"}") + "]"
                                      << "record 1, field 占测: the blob is not valid base64";
+    const auto tagged = [](const char *form) {
+        return "[" + replaced(kValidRecord, "\"占测\":\"n\"", (QByteArray("\"占测\":") + form).constData()) + "]";
+    };
+    QTest::newRow("blob of one base64 character") << tagged(R"({"base64":"A"})")
+                                                  << "record 1, field 占测: the blob is not valid base64";
+    QTest::newRow("blob base64 with unused bits set") << tagged(R"({"base64":"YR=="})")
+                                                      << "record 1, field 占测: the blob is not valid base64";
+    QTest::newRow("blob base64 without padding") << tagged(R"({"base64":"YQ"})")
+                                                 << "record 1, field 占测: the blob is not valid base64";
+    QTest::newRow("blob base64 with a line break") << tagged(R"({"base64":"YSxi\n"})")
+                                                   << "record 1, field 占测: the blob is not valid base64";
+    QTest::newRow("text bytes not base64") << tagged(R"({"text_base64":"*"})")
+                                           << "record 1, field 占测: the text's bytes are not valid base64";
+    QTest::newRow("real that is not infinite") << tagged(R"({"real":"NaN"})")
+                                               << "record 1, field 占测: {\"real\": ...} must be \"Infinity\" or "
+                                                  "\"-Infinity\", found \"NaN\"";
+    QTest::newRow("two tags in one object") << tagged(R"({"base64":"","real":"Infinity"})")
+                                            << "record 1, field 占测: " + freeForms + R"({"base64":"","real":"Infinity"})";
+    // What the file holds reaches a terminal quoted, escaped and short.
+    QTest::newRow("key with a terminal escape") << "[" + replaced(kValidRecord, "{", R"({"a\nb\u001b[2J":1,)") + "]"
+                                                << R"(record 1: unknown field "a\nb\u001b[2J")";
+    QTest::newRow("C1 control in a casting column") << "[" + replaced(kValidRecord, "\"动爻\":1", "\"动爻\":\"\xc2\x9b\"") + "]"
+                                                    << R"(record 1, field 动爻: must be a whole number from 1 to 6, found "\u009b")";
+    QTest::newRow("long text in a casting column")
+        << "[" + replaced(kValidRecord, "\"动爻\":1", ("\"动爻\":\"" + QByteArray(1000000, 'x') + "\"").constData()) + "]"
+        << "record 1, field 动爻: must be a whole number from 1 to 6, found \"" + QString(39, 'x') + "…";
 }
 
 void TestRecordsExchange::refused()
@@ -227,6 +310,65 @@ void TestRecordsExchange::handWrittenFileAccepted()
     QCOMPARE(rows.at(1).at(1), QVariant(2.5));
     QVERIFY(rows.at(1).at(2).isNull());
     QCOMPARE(rows.at(1).at(3), QVariant(QByteArray("\x00\xff", 2)));
+}
+
+void TestRecordsExchange::importStopsAtTheFirstWrongRecord()
+{
+    seed(kTricky);
+    const QByteArray before = fileBytes(kDatabase);
+    // A wrong second record, then about 8 MB of good ones that are never read.
+    QByteArray text = "[" + kValidRecord + ",\n" + replaced(kValidRecord, "\"本卦下\":8", "\"本卦下\":9");
+    const QByteArray good = ",\n" + kValidRecord;
+    text += good.repeated(100000) + "]";
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    Store store;
+    QString error;
+    QVERIFY(store.open(Store::Access::ReadWrite, &error));
+    int count = -1;
+    records::Side side = records::Side::Book;
+    QVERIFY(!records::importJson(&in, store, &count, &error, &side));
+    QCOMPARE(error, QStringLiteral("record 2, field 本卦下: must be a whole number from 1 to 8, found 9"));
+    QCOMPARE(side, records::Side::File);
+    QCOMPARE(count, 0);
+    QVERIFY2(in.pos() <= 64 * 1024, qPrintable(QString::number(in.pos()))); // one piece
+    QCOMPARE(fileBytes(kDatabase), before);
+
+    // The record set aside before it went with the refusal: the next import appends only its own.
+    QByteArray one = "[" + kValidRecord + "]";
+    QBuffer next(&one);
+    next.open(QIODevice::ReadOnly);
+    QVERIFY2(records::importJson(&next, store, &count, &error), qPrintable(error));
+    QCOMPARE(count, 1);
+    QCOMPARE(query(kAllColumns).size(), kTricky.size() + 1);
+}
+
+void TestRecordsExchange::refusedImportCreatesNoFile()
+{
+    QVERIFY(QDir().mkdir(QStringLiteral("new")));
+    QByteArray text = "[" + kValidRecord + "," + replaced(kValidRecord, "\"动爻\":1", "\"动爻\":0") + "]";
+    QBuffer in(&text);
+    in.open(QIODevice::ReadOnly);
+    int count = -1;
+    QString error;
+    QVERIFY(!records::importJson(&in, QStringLiteral("new/info.db"), &count, &error));
+    QCOMPARE(error, QStringLiteral("record 2, field 动爻: must be a whole number from 1 to 6, found 0"));
+    QCOMPARE(QDir(QStringLiteral("new")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    // A good one appears complete, with the permissions SQLite gives a file it creates.
+    QByteArray good = "[" + kValidRecord + "]";
+    QBuffer goodIn(&good);
+    goodIn.open(QIODevice::ReadOnly);
+    QVERIFY2(records::importJson(&goodIn, QStringLiteral("new/info.db"), &count, &error), qPrintable(error));
+    QCOMPARE(QDir(QStringLiteral("new")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"info.db"});
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    QCOMPARE(stat("new/info.db", &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0644 & ~mask);
+    QCOMPARE(query(QStringLiteral("select sql from sqlite_master"), QStringLiteral("new/info.db")),
+             (QList<QStringList>{{"CREATE TABLE" + schema::createInfo.mid(12)}}));
 }
 
 void TestRecordsExchange::writeFailureReported()

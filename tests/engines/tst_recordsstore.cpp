@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 using records::Store;
@@ -30,13 +32,31 @@ records::Entry entry(const QString &title, const QString &question = QStringLite
     return e;
 }
 
-// The value of column `column` (a name) in every row the query gives, as texts.
-QStringList columnOf(QSqlQuery q, const QString &column)
+constexpr qint64 kFirst = std::numeric_limits<qint64>::min();
+
+// The value of column `column` (a name) in each row, as texts.
+QStringList columnOf(const QVector<records::Row> &rows, const QString &column)
 {
     QStringList values;
-    while (q.next())
-        values << q.value(column).toString();
+    for (const records::Row &row : rows)
+        values << row.values.at(schema::columns.indexOf(column)).toString();
     return values;
+}
+
+// Every row whose 名称, 问事 or 占测 contain filter, in stored order, through reads of `chunk` rows.
+QVector<records::Row> readAll(const Store &store, const QString &filter, int chunk = 1000)
+{
+    QVector<records::Row> rows;
+    QString error;
+    qint64 from = kFirst;
+    for (bool end = false; !end;) {
+        const int before = rows.size();
+        if (!store.readFrom(from, filter, chunk, &rows, &end, &error))
+            qFatal("read: %s", qPrintable(error));
+        if (rows.size() > before)
+            from = rows.last().rowid + 1;
+    }
+    return rows;
 }
 
 enum class Fault { ReadOnlyFile, Locked, Trigger };
@@ -70,6 +90,11 @@ private slots:
     void failedChangeLeavesFile_data();
     void failedChangeLeavesFile();
     void readOnlyAccessCreatesNothing();
+    void notDatabaseFiles_data();
+    void notDatabaseFiles();
+    void readsInShortPieces();
+    void interruptedChangeRolledBack_data();
+    void interruptedChangeRolledBack();
     void connectionsOfTheirOwn();
 
 private:
@@ -167,7 +192,7 @@ void TestRecordsStore::readsEveryStorageClass()
     QString error;
     QVERIFY(store.open(Store::Access::ReadOnly, &error));
     QList<records::Values> rows;
-    QVERIFY(store.forEach([&](const records::Values &v) { rows << v; }, &error));
+    QVERIFY(store.forEach([&](const records::Values &v) { return rows << v, true; }, &error));
     QCOMPARE(rows.size(), 1);
     const records::Values &v = rows.at(0);
     QCOMPARE(v.size(), 7);
@@ -218,9 +243,14 @@ void TestRecordsStore::filter()
     Store store;
     QString error;
     QVERIFY(store.open(Store::Access::ReadOnly, &error));
-    QSqlQuery q = store.select(filter, -1, Qt::AscendingOrder, &error);
-    QVERIFY2(q.isActive(), qPrintable(error));
-    QCOMPARE(columnOf(q, schema::columnTime), found);
+    // In reads of any size, and sorted by rowid.
+    QCOMPARE(columnOf(readAll(store, filter), schema::columnTime), found);
+    QCOMPARE(columnOf(readAll(store, filter, 2), schema::columnTime), found);
+    QVector<qint64> rowids;
+    QVERIFY2(store.sortedRowids(filter, -1, Qt::AscendingOrder, &rowids, &error), qPrintable(error));
+    QVector<records::Row> rows;
+    QVERIFY2(store.readRows(rowids, &rows, &error), qPrintable(error));
+    QCOMPARE(columnOf(rows, schema::columnTime), found);
 }
 
 void TestRecordsStore::sort_data()
@@ -254,9 +284,11 @@ void TestRecordsStore::sort()
     Store store;
     QString error;
     QVERIFY(store.open(Store::Access::ReadOnly, &error));
-    QSqlQuery q = store.select(QString(), column, Qt::SortOrder(order), &error);
-    QVERIFY2(q.isActive(), qPrintable(error));
-    QCOMPARE(columnOf(q, schema::columnOutcome), sorted);
+    QVector<qint64> rowids;
+    QVERIFY2(store.sortedRowids(QString(), column, Qt::SortOrder(order), &rowids, &error), qPrintable(error));
+    QVector<records::Row> rows;
+    QVERIFY2(store.readRows(rowids, &rows, &error), qPrintable(error));
+    QCOMPARE(columnOf(rows, schema::columnOutcome), sorted);
 }
 
 void TestRecordsStore::updateTouchesOnlyEditedFields()
@@ -431,6 +463,129 @@ void TestRecordsStore::readOnlyAccessCreatesNothing()
     QCOMPARE(fileBytes(kDatabase), before);
 }
 
+void TestRecordsStore::notDatabaseFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error"); // empty: it opens, as a file of exactly that name
+
+    QTest::newRow("empty name") << "" << "no database file named (an empty name)";
+    QTest::newRow("SQLite's memory database") << ":memory:" << "\":memory:\" is SQLite's database in memory, not a file";
+    QTest::newRow("a folder") << "folder" << "a folder, not a database file";
+    QTest::newRow("a pipe") << "pipe" << "not a regular file (a pipe, a device or a socket), so not a database file";
+    QTest::newRow("a device") << "/dev/null" << "not a regular file (a pipe, a device or a socket), so not a database file";
+    QTest::newRow("a name that reads as a URI") << "file::memory:" << "";
+}
+
+void TestRecordsStore::notDatabaseFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    QVERIFY(QDir().mkdir(QStringLiteral("folder")));
+    QCOMPARE(mkfifo("pipe", 0644), 0);
+    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const Store::Access access : {Store::Access::ReadWrite, Store::Access::ReadOnly}) {
+        Store store(path);
+        QString got;
+        if (!error.isEmpty()) {
+            // Refused before SQLite opens anything: a pipe does not block, nothing is created.
+            QVERIFY(!store.open(access, &got));
+            QCOMPARE(got, error);
+            QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        } else if (access == Store::Access::ReadWrite) {
+            QVERIFY2(store.open(access, &got), qPrintable(got));
+            QVERIFY2(store.insert(entry(QStringLiteral("kept")), &got), qPrintable(got));
+            QCOMPARE(query(kAllColumns, path).value(0).value(0), QStringLiteral("kept"));
+        }
+    }
+}
+
+void TestRecordsStore::readsInShortPieces()
+{
+    // Rowids below zero (another program may set them), and rows of 300 KB: a read stops after about
+    // 1 MiB of values, whatever the limit, and the next goes on from where it stopped.
+    const QString big(300000, QLatin1Char('x'));
+    seed({});
+    execute({QStringLiteral("insert into info(rowid, 名称) values(-5, 'first'), (-1, 'second')")});
+    seed({{big, "q", "n", "t", "1", "1", "1"}, {big, "q", "n", "t", "1", "1", "1"}, {big, "q", "n", "t", "1", "1", "1"},
+          {big, "q", "n", "t", "1", "1", "1"}, {"last", "q", "n", "t", "1", "1", "1"}});
+    Store store;
+    QString error;
+    QVERIFY(store.open(Store::Access::ReadOnly, &error));
+    QVector<records::Row> rows;
+    bool end = true;
+    QVERIFY2(store.readFrom(kFirst, QString(), 1000, &rows, &end, &error), qPrintable(error));
+    QCOMPARE(rows.size(), 6); // two small rows, then four of 300 KB, the fourth past 1 MiB
+    QVERIFY(!end);
+    QCOMPARE(rows.at(0).rowid, qint64(-5));
+    QCOMPARE(rows.at(1).values.at(0).toString(), QStringLiteral("second"));
+    QVERIFY2(store.readFrom(rows.last().rowid + 1, QString(), 1000, &rows, &end, &error), qPrintable(error));
+    QVERIFY(end);
+    QCOMPARE(rows.size(), 7);
+    QCOMPARE(rows.last().values.at(0).toString(), QStringLiteral("last"));
+    // A limit below what fits stops at the limit.
+    rows.clear();
+    QVERIFY(store.readFrom(kFirst, QString(), 1, &rows, &end, &error));
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(!end);
+}
+
+void TestRecordsStore::interruptedChangeRolledBack_data()
+{
+    QTest::addColumn<bool>("writable"); // whether the folder and the file may be written
+    QTest::newRow("writable") << true;
+    QTest::newRow("read-only") << false;
+}
+
+void TestRecordsStore::interruptedChangeRolledBack()
+{
+    QFETCH(bool, writable);
+    QList<QVariantList> rows;
+    for (int i = 0; i < 400; ++i)
+        rows << QVariantList{QStringLiteral("row %1").arg(i), QString(2000, QLatin1Char('q')), "n", "t", "1", "1", "1"};
+    seed(rows);
+    const QList<QStringList> committed = query(kAllColumns);
+
+    // What a crash in the middle of a change leaves behind: the change in the file, and its journal.
+    QVERIFY(QDir().mkdir(QStringLiteral("crash")));
+    copyInterruptedChange(QStringLiteral("crash"));
+    QVERIFY(QDir::setCurrent(QStringLiteral("crash")));
+
+    QScopedPointer<PermissionsApply> permissions;
+    if (!writable) {
+        QVERIFY(chmod(".", 0555) == 0);
+        if (!makeReadOnly(permissions) || canWrite(QStringLiteral(".")))
+            QSKIP("this process writes read-only files anyway");
+    }
+    const QByteArray before = fileBytes(kDatabase);
+    QList<QStringList> read;
+    QString error;
+    bool done;
+    {
+        Store store;
+        QVERIFY(store.open(Store::Access::ReadOnly, &error));
+        done = store.forEach([&read](const records::Values &v) {
+            QStringList texts;
+            for (const QVariant &value : v)
+                texts << value.toString();
+            return read << texts, true;
+        }, &error);
+    }
+    permissions.reset();
+    chmod(".", 0755);
+    if (writable) {
+        QVERIFY2(done, qPrintable(error));
+        QCOMPARE(read, committed);
+        QVERIFY(!QFile::exists(kDatabase + QStringLiteral("-journal")));
+    } else {
+        QVERIFY(!done);
+        QCOMPARE(error, QStringLiteral("a change to the database was interrupted, and SQLite must roll it back from "
+                                       "./info.db-journal before the database can be read; that needs write access "
+                                       "to the database file and its folder"));
+        QCOMPARE(fileBytes(kDatabase), before);
+    }
+    QVERIFY(QDir::setCurrent(work->path()));
+}
+
 void TestRecordsStore::connectionsOfTheirOwn()
 {
     const QStringList before = QSqlDatabase::connectionNames();
@@ -442,12 +597,9 @@ void TestRecordsStore::connectionsOfTheirOwn()
         QVERIFY(second.open(Store::Access::ReadWrite, &error));
         QCOMPARE(QSqlDatabase::connectionNames().size(), before.size() + 2);
         QVERIFY(first.insert(entry(QStringLiteral("a")), &error));
-        QSqlQuery q = second.select(QString(), -1, Qt::AscendingOrder, &error);
-        QCOMPARE(columnOf(q, schema::columnTitle), QStringList{"a"});
-        // A query still reading through the connection does not stop a change on it.
-        q = second.select(QString(), -1, Qt::AscendingOrder, &error);
-        QVERIFY(q.next());
+        QCOMPARE(columnOf(readAll(second, QString()), schema::columnTitle), QStringList{"a"});
         QVERIFY2(second.insert(entry(QStringLiteral("b")), &error), qPrintable(error));
+        QCOMPARE(columnOf(readAll(first, QString()), schema::columnTitle), (QStringList{"a", "b"}));
     }
     QCOMPARE(QSqlDatabase::connectionNames(), before);
     QCOMPARE(query(QStringLiteral("select 名称 from info order by rowid")), (QList<QStringList>{{"a"}, {"b"}}));

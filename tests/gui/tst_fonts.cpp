@@ -103,8 +103,12 @@ void TestFonts::windowsLookTheSame()
         w.reset(reading);
     }
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // The start-up window turns its emblem at every paint: drawn once, unshown, it is the same in every
+    // run. The others are shown, as the user sees them.
+    if (window != "Login") {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
     const QImage picture = w->grab().toImage();
     QVERIFY(picture.save(shots.filePath(window + QStringLiteral(".png"))));
 }
@@ -114,6 +118,7 @@ int main(int argc, char **argv)
     enableHighDpiScaling();
     QApplication app(argc, argv);
     mapWindowsFontFamilies(); // as the program does, before the first window
+    QApplication::setCursorFlashTime(0); // a text cursor that does not blink: the same in every picture
     TestFonts test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -247,9 +247,9 @@ void TestRecords::saveFaultKeepsEverything_data()
     // SQLite cannot make its journal beside the file and treats the database as read-only.
     QTest::newRow("folder cannot be written, database there") << Fault::FolderWithFile << "readonly database" << true;
     QTest::newRow("file that is not a database") << Fault::NotADatabase << "not a database" << false;
-    QTest::newRow("table info of another shape") << Fault::OtherShape << "no column named" << false;
+    QTest::newRow("table info of another shape") << Fault::OtherShape << "table info lacks the records' columns" << false;
     QTest::newRow("locked by another connection") << Fault::Locked << "locked" << true;
-    QTest::newRow("info.db is a folder") << Fault::FolderNamedInfoDb << "unable to open" << false;
+    QTest::newRow("info.db is a folder") << Fault::FolderNamedInfoDb << "a folder, not a database file" << false;
 }
 
 void TestRecords::saveFaultKeepsEverything()
@@ -450,7 +450,7 @@ void TestRecords::viewerOpenFailureTold_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
-    QTest::newRow("info.db is a folder") << "folder" << "unable to open";
+    QTest::newRow("info.db is a folder") << "folder" << "a folder, not a database file";
     QTest::newRow("folder cannot be written") << "read-only folder" << "unable to open";
     QTest::newRow("file that is not a database") << "not a database" << "not a database";
 }

@@ -117,6 +117,8 @@ private slots:
     void filteredRowHandsBackItsCasting();
     void sortByHeader();
     void opensWithoutReadingEveryRow();
+    void openViewerHoldsNoRead_data();
+    void openViewerHoldsNoRead();
     void editUpdatesRowAtOnce();
     void editFromMenuAndIncompleteRefused();
     void editFaultKeepsTyping_data();
@@ -261,6 +263,48 @@ void TestRecordsView::opensWithoutReadingEveryRow()
     QVERIFY(m->rowCount() > 255);
     QCOMPARE(shown(tableOf(v), 0).size(), 3000);
     QCOMPARE(shown(tableOf(v), 0).last(), QStringLiteral("t2999"));
+}
+
+void TestRecordsView::openViewerHoldsNoRead_data()
+{
+    QTest::addColumn<int>("header"); // the column clicked to sort by, or -1 for stored order
+    QTest::newRow("stored order") << -1;
+    QTest::newRow("sorted by 名称") << 0;
+}
+
+void TestRecordsView::openViewerHoldsNoRead()
+{
+    QList<QVariantList> many;
+    for (int i = 0; i < 3000; ++i)
+        many << QVariantList{QStringLiteral("t%1").arg(i, 4, 10, QLatin1Char('0')), "q", "n", "2019/3/17 9:5", "1", "8", "1"};
+    seed(many);
+    QFETCH(int, header);
+    QPointer<View> v = openView();
+    if (header >= 0)
+        clickHeader(tableOf(v), header);
+    QAbstractItemModel *m = tableOf(v)->model();
+    QVERIFY(m->canFetchMore(QModelIndex()));
+
+    // The viewer shows the first rows and waits for the user: another program saves meanwhile,
+    // within the test's short wait.
+    records::Store other;
+    QString error;
+    QVERIFY(other.open(records::Store::Access::ReadWrite, &error));
+    QVERIFY2(other.append({{"t9999", "q", "n", "2019/3/17 9:5", qlonglong(1), qlonglong(8), qlonglong(1)}}, &error),
+             qPrintable(error));
+
+    // Scrolled on, it goes on where it was; in stored order the new row comes last.
+    const QStringList titles = shown(tableOf(v), 0);
+    if (header < 0) {
+        QCOMPARE(titles.size(), 3001);
+        QCOMPARE(titles.first(), QStringLiteral("t0000"));
+        QCOMPARE(titles.last(), QStringLiteral("t9999"));
+    } else {
+        // The order was read when the header was clicked; the new row is in the next reading.
+        const bool up = tableOf(v)->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder;
+        QCOMPARE(titles.size(), 3000);
+        QCOMPARE(titles.first(), up ? QStringLiteral("t0000") : QStringLiteral("t2999"));
+    }
 }
 
 void TestRecordsView::editUpdatesRowAtOnce()

@@ -112,10 +112,49 @@ inline void seed(const QList<QVariantList> &rows)
     QSqlDatabase::removeDatabase(QStringLiteral("seed"));
 }
 
+// Runs statements on a database file (./info.db unless given) through a connection of its own, for
+// what bound values cannot make: text whose bytes are not UTF-8, tables of another shape.
+inline void execute(const QStringList &statements, const QString &file = kDatabase)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("execute"));
+        db.setDatabaseName(QDir::current().filePath(file));
+        if (!db.open())
+            qFatal("execute connection: %s", qPrintable(db.lastError().text()));
+        QSqlQuery q(db);
+        for (const QString &statement : statements)
+            if (!q.exec(statement))
+                qFatal("execute %s: %s", qPrintable(statement), qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("execute"));
+}
+
 inline QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Copies ./info.db with its journal into folder (which must exist) in the middle of a change that
+// has already reached the file: what a crash leaves behind. ./info.db itself stays as it was.
+inline void copyInterruptedChange(const QString &folder)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crashing"));
+        db.setDatabaseName(QDir::current().filePath(kDatabase));
+        QSqlQuery q(db);
+        // A small page cache, so that the change spills into the file before it ends.
+        if (!db.open() || !q.exec(QStringLiteral("pragma cache_size = 10")) || !q.exec(QStringLiteral("begin"))
+            || !q.exec(QStringLiteral("update info set 名称 = 'half done', 问事 = zeroblob(4000)")))
+            qFatal("interrupted change: %s", qPrintable(q.lastError().text()));
+        for (const QString &name : {kDatabase, kDatabase + QStringLiteral("-journal")})
+            if (!QFile::copy(name, QDir(folder).filePath(name)))
+                qFatal("cannot copy %s", qPrintable(name));
+        q.exec(QStringLiteral("rollback"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("crashing"));
+    if (fileBytes(QDir(folder).filePath(kDatabase)) == fileBytes(kDatabase))
+        qFatal("the interrupted change did not reach the file");
 }
 
 // Another connection that holds the write lock on ./info.db from construction until release() or
