@@ -41,12 +41,10 @@ View::View(QWidget *parent)
     auto hideRowid = [table] { table->setColumnHidden(schema::columnCount, true); };
     connect(model, &QAbstractItemModel::modelReset, table, hideRowid);
     // The headers in the language in force; the table's columns keep their names in ./info.db.
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        const QString headers[schema::columnCount] = {tr("名称"), tr("问事"), tr("占测"), tr("占测时间"),
-                                                      tr("本卦上"), tr("本卦下"), tr("动爻")};
-        for (int c = 0; c < schema::columnCount && c < model->columnCount(); ++c)
-            model->setHeaderData(c, Qt::Horizontal, headers[c]);
-    });
+    const QString headers[schema::columnCount] = {tr("名称"), tr("问事"), tr("占测"), tr("占测时间"),
+                                                  tr("本卦上"), tr("本卦下"), tr("动爻")};
+    for (int c = 0; c < schema::columnCount; ++c)
+        model->setHeaderData(c, Qt::Horizontal, headers[c]);
     connect(model, &records::RecordsModel::failed, this, &View::tell);
 
     // clicked, not currentChanged: moving the selection with the keyboard hands nothing back.
