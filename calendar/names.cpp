@@ -1,5 +1,9 @@
-// The calendar's names, each table written once.
+// The calendar's names, each table written once. Names that a traditional text writes otherwise go
+// through the translation (context "calendar"); stems, branches and the words of a lunar day are the
+// same in both scripts.
 #include "calendar/names.h"
+
+#include <QCoreApplication>
 
 namespace calendar {
 
@@ -10,12 +14,39 @@ const QString kBranches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥")
 
 // Term names in the library's numbering, index = number − 1.
 const char *const kTermNames[24] = {
-    "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至", "小暑", "大暑",
-    "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至", "小寒", "大寒",
+    QT_TRANSLATE_NOOP("calendar", "立春"), QT_TRANSLATE_NOOP("calendar", "雨水"),
+    QT_TRANSLATE_NOOP("calendar", "惊蛰"), QT_TRANSLATE_NOOP("calendar", "春分"),
+    QT_TRANSLATE_NOOP("calendar", "清明"), QT_TRANSLATE_NOOP("calendar", "谷雨"),
+    QT_TRANSLATE_NOOP("calendar", "立夏"), QT_TRANSLATE_NOOP("calendar", "小满"),
+    QT_TRANSLATE_NOOP("calendar", "芒种"), QT_TRANSLATE_NOOP("calendar", "夏至"),
+    QT_TRANSLATE_NOOP("calendar", "小暑"), QT_TRANSLATE_NOOP("calendar", "大暑"),
+    QT_TRANSLATE_NOOP("calendar", "立秋"), QT_TRANSLATE_NOOP("calendar", "处暑"),
+    QT_TRANSLATE_NOOP("calendar", "白露"), QT_TRANSLATE_NOOP("calendar", "秋分"),
+    QT_TRANSLATE_NOOP("calendar", "寒露"), QT_TRANSLATE_NOOP("calendar", "霜降"),
+    QT_TRANSLATE_NOOP("calendar", "立冬"), QT_TRANSLATE_NOOP("calendar", "小雪"),
+    QT_TRANSLATE_NOOP("calendar", "大雪"), QT_TRANSLATE_NOOP("calendar", "冬至"),
+    QT_TRANSLATE_NOOP("calendar", "小寒"), QT_TRANSLATE_NOOP("calendar", "大寒"),
 };
 
-const char *const kMonthNames[12] = {"正月", "二月", "三月", "四月", "五月", "六月",
-                                     "七月", "八月", "九月", "十月", "冬月", "腊月"};
+const char *const kMonthNames[12] = {
+    QT_TRANSLATE_NOOP("calendar", "正月"), QT_TRANSLATE_NOOP("calendar", "二月"),
+    QT_TRANSLATE_NOOP("calendar", "三月"), QT_TRANSLATE_NOOP("calendar", "四月"),
+    QT_TRANSLATE_NOOP("calendar", "五月"), QT_TRANSLATE_NOOP("calendar", "六月"),
+    QT_TRANSLATE_NOOP("calendar", "七月"), QT_TRANSLATE_NOOP("calendar", "八月"),
+    QT_TRANSLATE_NOOP("calendar", "九月"), QT_TRANSLATE_NOOP("calendar", "十月"),
+    QT_TRANSLATE_NOOP("calendar", "冬月"), QT_TRANSLATE_NOOP("calendar", "腊月"),
+};
+
+// The word after a pillar's name, index 0–3: 年 月 日 时.
+const char *const kPillarWords[4] = {
+    QT_TRANSLATE_NOOP("calendar", "年"), QT_TRANSLATE_NOOP("calendar", "月"),
+    QT_TRANSLATE_NOOP("calendar", "日"), QT_TRANSLATE_NOOP("calendar", "时"),
+};
+
+QString translated(const char *name)
+{
+    return QCoreApplication::translate("calendar", name);
+}
 
 } // namespace
 
@@ -53,21 +84,21 @@ QString pillarText(int sexagenary, int index)
 {
     if (index < 0 || index > 3)
         return QString();
-    return ganzhiName(sexagenary) + QString(QStringLiteral("年月日时").at(index));
+    return ganzhiName(sexagenary) + translated(kPillarWords[index]);
 }
 
 QString solarTermName(int number)
 {
     if (number < 1 || number > 24)
         return QString();
-    return QString::fromUtf8(kTermNames[number - 1]);
+    return translated(kTermNames[number - 1]);
 }
 
 QString lunarMonthName(int month, bool leap)
 {
     if (month < 1 || month > 12)
         return QString();
-    return (leap ? QStringLiteral("闰") : QString()) + QString::fromUtf8(kMonthNames[month - 1]);
+    return (leap ? QCoreApplication::translate("calendar", "闰") : QString()) + translated(kMonthNames[month - 1]);
 }
 
 QString lunarDayName(int day)

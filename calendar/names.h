@@ -1,5 +1,7 @@
 // Every name of the Chinese calendar that the program writes: stems, branches, the sixty pairs, the
-// solar terms and the words of a lunar date (no widgets).
+// solar terms and the words of a lunar date (no widgets). Names come in the language in force: the
+// solar terms, month names and pillar words that traditional characters write otherwise are
+// translated (context "calendar").
 #pragma once
 
 #include <QString>

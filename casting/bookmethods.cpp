@@ -8,6 +8,7 @@
 #include "calendar/calendarlibrary.h"
 #include "calendar/names.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,9 +24,13 @@ using steps::traceLine;
 const QString kTrigrams = QStringLiteral("乾兑离震巽坎艮坤");
 const QString kTrigramsHant = QStringLiteral("乾兌離震巽坎艮坤");
 
-// The eight directions by trigram number (乾 1 西北 … 坤 8 西南), simplified and traditional.
+// The eight directions by trigram number (乾 1 西北 … 坤 8 西南), simplified (translated in the context
+// "casting" to name them) and traditional, as the user may write them.
 const char *const kDirections[8][2] = {
-    {"西北", "西北"}, {"西", "西"}, {"南", "南"}, {"东", "東"}, {"东南", "東南"}, {"北", "北"}, {"东北", "東北"}, {"西南", "西南"},
+    {QT_TRANSLATE_NOOP("casting", "西北"), "西北"}, {QT_TRANSLATE_NOOP("casting", "西"), "西"},
+    {QT_TRANSLATE_NOOP("casting", "南"), "南"},     {QT_TRANSLATE_NOOP("casting", "东"), "東"},
+    {QT_TRANSLATE_NOOP("casting", "东南"), "東南"}, {QT_TRANSLATE_NOOP("casting", "北"), "北"},
+    {QT_TRANSLATE_NOOP("casting", "东北"), "東北"}, {QT_TRANSLATE_NOOP("casting", "西南"), "西南"},
 };
 
 // A whole number "1"–"max" written in ASCII digits without a sign or leading zero; 0 otherwise.
@@ -112,7 +117,7 @@ int directionFromText(const QString &text)
 
 QString directionName(int trigram)
 {
-    return trigram >= 1 && trigram <= 8 ? QString::fromUtf8(kDirections[trigram - 1][0]) : QString();
+    return trigram >= 1 && trigram <= 8 ? QCoreApplication::translate("casting", kDirections[trigram - 1][0]) : QString();
 }
 
 int branchFromText(const QString &text)

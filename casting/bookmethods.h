@@ -22,7 +22,7 @@ int trigramFromText(const QString &text);
 // 东南 巽 5, 南 离 3, 西南 坤 8, 西 兑 2, 西北 乾 1 (also 東 東北 東南); a trigram as trigramFromText
 // reads it stands for its own direction. 0 for anything else.
 int directionFromText(const QString &text);
-// The direction of trigram 1–8 (北 … 西北); empty otherwise.
+// The direction of trigram 1–8 (北 … 西北) in the language in force; empty otherwise.
 QString directionName(int trigram);
 // Branch 1–12 of a name (子 … 亥) or of a number "1"–"12"; 0 for anything else.
 int branchFromText(const QString &text);

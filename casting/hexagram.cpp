@@ -1,6 +1,8 @@
 // Trigram line patterns, the table of 64 hexagram names and the derivations 互 变 错 综.
 #include "casting/hexagram.h"
 
+#include <QCoreApplication>
+
 namespace hexagram {
 
 namespace {
@@ -22,18 +24,76 @@ constexpr TrigramPattern kTrigrams[8] = {
     {false, false, false}, // 8 坤
 };
 
-// Hexagram names; rows are the upper trigram, columns the lower trigram, both in trigram-number order.
+// Hexagram names; rows are the upper trigram, columns the lower trigram, both in trigram-number order
+// (1 乾 2 兑 3 离 4 震 5 巽 6 坎 7 艮 8 坤). Translated in the context "casting".
 const char *const kNames[8][8] = {
-    //  1 乾        2 兑        3 离          4 震          5 巽          6 坎          7 艮          8 坤
-    {"乾为天", "天泽履", "天火同人", "天雷无妄", "天风姤", "天水讼", "天山遁", "天地否"},         // 1 乾
-    {"泽天夬", "兑为泽", "泽火革", "泽雷随", "泽风大过", "泽水困", "泽山咸", "泽地萃"},           // 2 兑
-    {"火天大有", "火泽睽", "离为火", "火雷噬嗑", "火风鼎", "火水未济", "火山旅", "火地晋"},       // 3 离
-    {"雷天大壮", "雷泽归妹", "雷火丰", "震为雷", "雷风恒", "雷水解", "雷山小过", "雷地豫"},       // 4 震
-    {"风天小畜", "风泽中孚", "风火家人", "风雷益", "巽为风", "风水涣", "风山渐", "风地观"},       // 5 巽
-    {"水天需", "水泽节", "水火既济", "水雷屯", "水封井", "坎为水", "水山蹇", "水地比"},           // 6 坎
-    {"山天大畜", "山泽损", "山火贲", "山雷颐", "山风蛊", "山水蒙", "艮为山", "山地剥"},           // 7 艮
-    {"地天泰", "地泽临", "地火明夷", "地雷复", "地风升", "地水师", "地山谦", "坤为地"},           // 8 坤
+    { // 1 乾
+        QT_TRANSLATE_NOOP("casting", "乾为天"), QT_TRANSLATE_NOOP("casting", "天泽履"),
+        QT_TRANSLATE_NOOP("casting", "天火同人"), QT_TRANSLATE_NOOP("casting", "天雷无妄"),
+        QT_TRANSLATE_NOOP("casting", "天风姤"), QT_TRANSLATE_NOOP("casting", "天水讼"),
+        QT_TRANSLATE_NOOP("casting", "天山遁"), QT_TRANSLATE_NOOP("casting", "天地否"),
+    },
+    { // 2 兑
+        QT_TRANSLATE_NOOP("casting", "泽天夬"), QT_TRANSLATE_NOOP("casting", "兑为泽"),
+        QT_TRANSLATE_NOOP("casting", "泽火革"), QT_TRANSLATE_NOOP("casting", "泽雷随"),
+        QT_TRANSLATE_NOOP("casting", "泽风大过"), QT_TRANSLATE_NOOP("casting", "泽水困"),
+        QT_TRANSLATE_NOOP("casting", "泽山咸"), QT_TRANSLATE_NOOP("casting", "泽地萃"),
+    },
+    { // 3 离
+        QT_TRANSLATE_NOOP("casting", "火天大有"), QT_TRANSLATE_NOOP("casting", "火泽睽"),
+        QT_TRANSLATE_NOOP("casting", "离为火"), QT_TRANSLATE_NOOP("casting", "火雷噬嗑"),
+        QT_TRANSLATE_NOOP("casting", "火风鼎"), QT_TRANSLATE_NOOP("casting", "火水未济"),
+        QT_TRANSLATE_NOOP("casting", "火山旅"), QT_TRANSLATE_NOOP("casting", "火地晋"),
+    },
+    { // 4 震
+        QT_TRANSLATE_NOOP("casting", "雷天大壮"), QT_TRANSLATE_NOOP("casting", "雷泽归妹"),
+        QT_TRANSLATE_NOOP("casting", "雷火丰"), QT_TRANSLATE_NOOP("casting", "震为雷"),
+        QT_TRANSLATE_NOOP("casting", "雷风恒"), QT_TRANSLATE_NOOP("casting", "雷水解"),
+        QT_TRANSLATE_NOOP("casting", "雷山小过"), QT_TRANSLATE_NOOP("casting", "雷地豫"),
+    },
+    { // 5 巽
+        QT_TRANSLATE_NOOP("casting", "风天小畜"), QT_TRANSLATE_NOOP("casting", "风泽中孚"),
+        QT_TRANSLATE_NOOP("casting", "风火家人"), QT_TRANSLATE_NOOP("casting", "风雷益"),
+        QT_TRANSLATE_NOOP("casting", "巽为风"), QT_TRANSLATE_NOOP("casting", "风水涣"),
+        QT_TRANSLATE_NOOP("casting", "风山渐"), QT_TRANSLATE_NOOP("casting", "风地观"),
+    },
+    { // 6 坎
+        QT_TRANSLATE_NOOP("casting", "水天需"), QT_TRANSLATE_NOOP("casting", "水泽节"),
+        QT_TRANSLATE_NOOP("casting", "水火既济"), QT_TRANSLATE_NOOP("casting", "水雷屯"),
+        QT_TRANSLATE_NOOP("casting", "水封井"), QT_TRANSLATE_NOOP("casting", "坎为水"),
+        QT_TRANSLATE_NOOP("casting", "水山蹇"), QT_TRANSLATE_NOOP("casting", "水地比"),
+    },
+    { // 7 艮
+        QT_TRANSLATE_NOOP("casting", "山天大畜"), QT_TRANSLATE_NOOP("casting", "山泽损"),
+        QT_TRANSLATE_NOOP("casting", "山火贲"), QT_TRANSLATE_NOOP("casting", "山雷颐"),
+        QT_TRANSLATE_NOOP("casting", "山风蛊"), QT_TRANSLATE_NOOP("casting", "山水蒙"),
+        QT_TRANSLATE_NOOP("casting", "艮为山"), QT_TRANSLATE_NOOP("casting", "山地剥"),
+    },
+    { // 8 坤
+        QT_TRANSLATE_NOOP("casting", "地天泰"), QT_TRANSLATE_NOOP("casting", "地泽临"),
+        QT_TRANSLATE_NOOP("casting", "地火明夷"), QT_TRANSLATE_NOOP("casting", "地雷复"),
+        QT_TRANSLATE_NOOP("casting", "地风升"), QT_TRANSLATE_NOOP("casting", "地水师"),
+        QT_TRANSLATE_NOOP("casting", "地山谦"), QT_TRANSLATE_NOOP("casting", "坤为地"),
+    },
 };
+
+// The trigram names in number order.
+const char *const kTrigramNames[8] = {
+    QT_TRANSLATE_NOOP("casting", "乾"), QT_TRANSLATE_NOOP("casting", "兑"), QT_TRANSLATE_NOOP("casting", "离"),
+    QT_TRANSLATE_NOOP("casting", "震"), QT_TRANSLATE_NOOP("casting", "巽"), QT_TRANSLATE_NOOP("casting", "坎"),
+    QT_TRANSLATE_NOOP("casting", "艮"), QT_TRANSLATE_NOOP("casting", "坤"),
+};
+
+// 本 互 变 错 综, in the order of Figure.
+const char *const kFigureWords[5] = {
+    QT_TRANSLATE_NOOP("casting", "本"), QT_TRANSLATE_NOOP("casting", "互"), QT_TRANSLATE_NOOP("casting", "变"),
+    QT_TRANSLATE_NOOP("casting", "错"), QT_TRANSLATE_NOOP("casting", "综"),
+};
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("casting", text);
+}
 
 } // namespace
 
@@ -62,7 +122,7 @@ QString name(int upper, int lower)
 {
     if (!isTrigramNumber(upper) || !isTrigramNumber(lower))
         return QString();
-    return QString::fromUtf8(kNames[upper - 1][lower - 1]);
+    return translated(kNames[upper - 1][lower - 1]);
 }
 
 QString name(const Lines &lines)
@@ -101,7 +161,7 @@ QString trigramName(int n)
 {
     if (!isTrigramNumber(n))
         return QString();
-    return QString(QStringLiteral("乾兑离震巽坎艮坤").at(n - 1));
+    return translated(kTrigramNames[n - 1]);
 }
 
 Lines primaryLines(int upper, int lower)
@@ -155,7 +215,7 @@ const Lines &linesOf(const Derived &d, Figure figure)
 
 QString figureWord(Figure figure)
 {
-    return QString(QStringLiteral("本互变错综").at(int(figure)));
+    return translated(kFigureWords[int(figure)]);
 }
 
 Derived derive(int shang, int xia, int dong)

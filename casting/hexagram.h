@@ -27,7 +27,7 @@ inline constexpr std::array<Figure, 5> figures = {Figure::Primary, Figure::Nucle
                                                   Figure::Opposite, Figure::Reversed};
 // The lines of one of the five.
 const Lines &linesOf(const Derived &derived, Figure figure);
-// 本 互 变 错 综.
+// 本 互 变 错 综, in the language in force (as every name below).
 QString figureWord(Figure figure);
 
 // Trigram numbers run 1–8 (乾 … 坤), moving lines 1–6 (bottom to top).
@@ -41,7 +41,9 @@ bool trigramLines(int n, bool &top, bool &middle, bool &bottom);
 // Trigram number 1–8 of three line values, top line first.
 int trigramNumber(bool top, bool middle, bool bottom);
 
-// Name of the hexagram with upper trigram `upper` and lower trigram `lower` (both 1–8).
+// Name of the hexagram with upper trigram `upper` and lower trigram `lower` (both 1–8): the program's
+// name (乾为天 … 水封井 …), translated in the context "casting" when the language is traditional (天山遯,
+// as the traditional 周易 master writes the hexagram).
 QString name(int upper, int lower);
 
 // Name of a six-line figure; never empty.

@@ -5,6 +5,7 @@
 #include "reading/reading.h"
 #include "json/json.h"
 #include "reading/render.h"
+#include "language/language.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -271,7 +272,9 @@ struct Options
                              QStringLiteral("Read one casting's options per line of standard input (shell-quoted) "
                                             "and write one JSON object per line.")};
     QCommandLineOption topic{QStringLiteral("topic"),
-                             QStringLiteral("Read the casting for this kind of question: %1.").arg(topicNames()),
+                             QStringLiteral("Read the casting for this kind of question: %1 (or the same in "
+                                            "traditional characters).")
+                                 .arg(topicNames()),
                              QStringLiteral("name")};
     QCommandLineOption posture{QStringLiteral("posture"),
                                QStringLiteral("For the 应期 of a casting from an object and direction, counts, sounds or "
@@ -282,11 +285,13 @@ struct Options
                                QStringLiteral("The rule 乾坤无互，互其变卦: 乾为天 and 坤为地 take the nuclear "
                                               "trigrams of their changed hexagram.")};
 
+    QCommandLineOption lang = language::commandLineOption();
+
     void addTo(QCommandLineParser &parser) const
     {
         parser.addOptions({json, date, way, numbers, characters, random, record, count, sound, counts, object,
                            direction, zhangChi, chiCun, lunar, add, words, strokes, split, tones, lines, at, hour,
-                           batch, topic, posture, qianKun});
+                           batch, topic, posture, qianKun, lang});
     }
 
     // The eighteen topic names, as --topic takes them.
@@ -294,7 +299,7 @@ struct Options
     {
         QStringList names;
         for (const reading::Topic t : reading::allTopics())
-            names << reading::topicName(t);
+            names << reading::topicName(t, reading::Script::Simplified);
         return names.join(QLatin1Char(' '));
     }
 };
@@ -383,6 +388,8 @@ Outcome castArguments(const QStringList &arguments, const Options &o, Library &l
         return badInput(parser.errorText());
     if (inBatch && parser.isSet(o.batch))
         return badInput(QStringLiteral("--batch is not an option of a batch line"));
+    if (inBatch && parser.isSet(o.lang))
+        return badInput(QStringLiteral("--lang goes on the command line, for the whole batch"));
 
     const QList<const QCommandLineOption *> methods{&o.date, &o.numbers, &o.characters, &o.random, &o.record,
                                                     &o.count, &o.sound, &o.counts, &o.object, &o.zhangChi,
@@ -688,7 +695,9 @@ int main(int argc, char **argv)
         "              | --lines UPPER LOWER MOVING   [--at \"YYYY-MM-DD HH:MM[:SS]\" | --hour BRANCH]\n"
         "  zorvin-cast [--json] --lunar YEAR_BRANCH MONTH DAY HOUR_BRANCH [--add K]\n"
         "  zorvin-cast --batch < castings.txt   (one line of the options above per casting; JSON Lines out)\n"
-        "  with any casting: [--topic NAME] [--posture walking|standing|sitting] [--qian-kun-nuclear-from-changed]"));
+        "  with any casting: [--topic NAME] [--posture walking|standing|sitting] [--qian-kun-nuclear-from-changed]\n"
+        "  and on the command line: [--lang zh-Hans|zh-Hant] (names, texts and reading in that script; JSON keys\n"
+        "  stay as they are)"));
     parser.addHelpOption();
     parser.addVersionOption();
     options.addTo(parser);
@@ -702,12 +711,24 @@ int main(int argc, char **argv)
         parser.showHelp(Ok);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    // The names, texts and reading in the language asked for (JSON keys stay as they are).
+    language::Language chosen = language::Language::Simplified;
+    QString error;
+    if (!language::fromCommandLine(parser, &chosen, &error)) {
+        printError(error);
+        return BadInput;
+    }
+    language::apply(chosen);
 
     Library library;
     if (parser.isSet(options.batch)) {
-        if (app.arguments().size() != 2) {
+        const QStringList given = parser.optionNames();
+        const bool onlyBatch = std::all_of(given.begin(), given.end(), [&options](const QString &name) {
+            return options.batch.names().contains(name) || options.lang.names().contains(name);
+        });
+        if (!onlyBatch || !parser.positionalArguments().isEmpty() || !multi.isEmpty()) {
             printError(QStringLiteral("--batch takes its castings from standard input, one per line, and no other "
-                                      "option"));
+                                      "option but --lang"));
             return BadInput;
         }
         return runBatch(options, library);

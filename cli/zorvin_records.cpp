@@ -6,6 +6,7 @@
 #include "json/json.h"
 #include "records/schema.h"
 #include "records/store.h"
+#include "language/language.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -276,6 +277,7 @@ int main(int argc, char **argv)
     parser.addOption(db);
     parser.addOption(format);
     parser.addOption(wait);
+    parser.addOption(language::commandLineOption());
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export or import"));
     parser.addPositionalArgument(QStringLiteral("FILE.json"), QStringLiteral("For import: the file to append."),
                                  QStringLiteral("[FILE.json]"));
@@ -285,6 +287,12 @@ int main(int argc, char **argv)
         parser.showHelp(kDone);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
+    // The records are written as stored, whatever the language; it is in force for anything translated.
+    language::Language spoken = language::Language::Simplified;
+    QString languageError;
+    if (!language::fromCommandLine(parser, &spoken, &languageError))
+        return usage(languageError);
+    language::apply(spoken);
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())

@@ -32,7 +32,12 @@ const reading::ImageCategory kObjectCategories[] = {
     reading::ImageCategory::ShortList,
 };
 
-enum ItemRole { TrigramRole = Qt::UserRole, ThingRole };
+// An object's trigram, its name, and its place in the lists ("trigram/category/index"), the same in
+// both masters.
+enum ItemRole { TrigramRole = Qt::UserRole, ThingRole, PlaceRole };
+
+// The directions in the list's order: 北 东北 东 东南 南 西南 西 西北, by their trigrams.
+constexpr int kDirectionOrder[8] = {6, 7, 4, 5, 3, 8, 2, 1};
 
 QString trigramLabel(int trigram)
 {
@@ -103,19 +108,20 @@ CastingWindow::CastingWindow(QWidget *parent)
     ui->setupUi(this);
     setWindowFlag(Qt::Window); // its own window, also when the main window owns it
 
+    // The items first, their names in nameItems (again on each change of language).
     for (int t = 1; t <= 8; ++t) {
-        const QString label = trigramLabel(t);
-        ui->comboBox_objectTrigram->addItem(label, t);
-        ui->comboBox_linesUpper->addItem(label, t);
-        ui->comboBox_linesLower->addItem(label, t);
+        ui->comboBox_objectTrigram->addItem(QString(), t);
+        ui->comboBox_linesUpper->addItem(QString(), t);
+        ui->comboBox_linesLower->addItem(QString(), t);
     }
-    for (const int t : {6, 7, 4, 5, 3, 8, 2, 1}) // 北 东北 东 东南 南 西南 西 西北
-        ui->comboBox_direction->addItem(tr("%1（%2）").arg(casting::directionName(t), trigramLabel(t)), t);
-    const QStringList branches = branchLabels();
-    ui->comboBox_hourBranch->addItems(branches);
-    ui->comboBox_lunarHour->addItems(branches);
-    for (int b = 1; b <= 12; ++b)
-        ui->comboBox_lunarYear->addItem(calendar::branchName(b));
+    for (const int t : kDirectionOrder)
+        ui->comboBox_direction->addItem(QString(), t);
+    for (int b = 1; b <= 12; ++b) {
+        ui->comboBox_hourBranch->addItem(QString());
+        ui->comboBox_lunarHour->addItem(QString());
+        ui->comboBox_lunarYear->addItem(calendar::branchName(b)); // the same in both scripts
+    }
+    nameItems();
     fillObjects();
 
     // Return in a field casts, as the button does; the search field only searches.
@@ -138,13 +144,50 @@ CastingWindow::~CastingWindow()
     delete ui;
 }
 
+void CastingWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        nameItems();
+        fillObjects();
+        showOutcome();
+    }
+    QWidget::changeEvent(event);
+}
+
+void CastingWindow::nameItems()
+{
+    for (int t = 1; t <= 8; ++t) {
+        const QString label = trigramLabel(t);
+        ui->comboBox_objectTrigram->setItemText(t - 1, label);
+        ui->comboBox_linesUpper->setItemText(t - 1, label);
+        ui->comboBox_linesLower->setItemText(t - 1, label);
+    }
+    for (int i = 0; i < ui->comboBox_direction->count(); ++i) {
+        const int t = kDirectionOrder[i];
+        ui->comboBox_direction->setItemText(i, tr("%1（%2）").arg(casting::directionName(t), trigramLabel(t)));
+    }
+    const QStringList branches = branchLabels();
+    for (int i = 0; i < branches.size(); ++i) {
+        ui->comboBox_hourBranch->setItemText(i, branches.at(i));
+        ui->comboBox_lunarHour->setItemText(i, branches.at(i));
+    }
+}
+
 void CastingWindow::fillObjects()
 {
+    // The item picked, by its place in the lists, which the two masters share item for item.
+    const QListWidgetItem *current = ui->listWidget_objects->currentItem();
+    const QVariant pickedPlace = current ? current->data(PlaceRole) : QVariant();
+    QListWidgetItem *picked = nullptr;
+    ui->listWidget_objects->clear();
     for (int t = 1; t <= 8; ++t) {
         const reading::TrigramImages &images = reading::trigramImages(t);
         QStringList seen;
         for (const reading::ImageCategory category : kObjectCategories) {
-            for (const QString &thing : images.items(category)) {
+            const QStringList things = images.items(category);
+            for (int k = 0; k < things.size(); ++k) {
+                const QString &thing = things.at(k);
                 if (seen.contains(thing))
                     continue;
                 seen << thing;
@@ -153,9 +196,15 @@ void CastingWindow::fillObjects()
                     ui->listWidget_objects);
                 item->setData(TrigramRole, t);
                 item->setData(ThingRole, thing);
+                item->setData(PlaceRole, QStringLiteral("%1/%2/%3").arg(t).arg(int(category)).arg(k));
+                if (pickedPlace.isValid() && item->data(PlaceRole) == pickedPlace)
+                    picked = item;
             }
         }
     }
+    if (picked)
+        ui->listWidget_objects->setCurrentItem(picked); // takes the thing's name in this script
+    on_lineEdit_objectSearch_textChanged(ui->lineEdit_objectSearch->text());
 }
 
 void CastingWindow::on_lineEdit_objectSearch_textChanged(const QString &text)
@@ -185,6 +234,7 @@ void CastingWindow::on_tabWidget_methods_currentChanged(int index)
 {
     // A given lunar date names its own hour.
     ui->groupBox_hour->setEnabled(kPageMethods[index] != casting::Method::Lunar);
+    outcome = Outcome::None;
     ui->label_message->clear();
 }
 
@@ -321,20 +371,43 @@ void CastingWindow::showMessage(const QString &text, bool wrong)
     ui->label_message->setText(text);
 }
 
+void CastingWindow::showOutcome()
+{
+    switch (outcome) {
+    case Outcome::None:
+        break;
+    case Outcome::BadInput: { // what the fields hold now, in words of the language in force
+        casting::Input in;
+        QString error;
+        if (readInput(&in, &error))
+            ui->label_message->clear();
+        else
+            showMessage(error, true);
+        break;
+    }
+    case Outcome::Cast:
+        if (lastCasting.isCast())
+            showMessage(tr("已起卦：%1，第%2爻动。").arg(hexagram::name(lastCasting.hexagrams.primary)).arg(lastCasting.dong),
+                        false);
+        else
+            showMessage(refusalText(lastCasting), true);
+        break;
+    }
+}
+
 void CastingWindow::on_pushButton_cast_clicked()
 {
     casting::Input in;
     QString error;
     if (!readInput(&in, &error)) {
-        showMessage(error, true);
+        outcome = Outcome::BadInput;
+        showOutcome();
         return;
     }
     CalendarLibrary library;
-    const casting::Casting c = casting::cast(in, library);
-    if (!c.isCast()) {
-        showMessage(refusalText(c), true);
-        return;
-    }
-    showMessage(tr("已起卦：%1，第%2爻动。").arg(hexagram::name(c.hexagrams.primary)).arg(c.dong), false);
-    emit castingMade(c);
+    lastCasting = casting::cast(in, library);
+    outcome = Outcome::Cast;
+    showOutcome();
+    if (lastCasting.isCast())
+        emit castingMade(lastCasting);
 }

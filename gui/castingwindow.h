@@ -32,6 +32,10 @@ signals:
     // A casting was made; the main window shows it.
     void castingMade(const casting::Casting &casting);
 
+protected:
+    // On a change of language: the form's texts, the names in the lists, and the message again.
+    void changeEvent(QEvent *event) override;
+
 private slots:
     void on_pushButton_cast_clicked();
     void on_lineEdit_objectSearch_textChanged(const QString &text);
@@ -40,9 +44,18 @@ private slots:
     void on_tabWidget_methods_currentChanged(int index);
 
 private:
+    // The names of the lists' items (trigrams, directions, hours) in the language in force.
+    void nameItems();
+    // The book's things by trigram, in the language's script; the item picked stays picked.
     void fillObjects();
     void showMessage(const QString &text, bool wrong);
+    // The message of the last press of 起卦: why the input does not read, why the engine refused, or
+    // the casting made.
+    void showOutcome();
 
     Ui::Casting *ui;
     QString pickedObject; // the item of the book's lists chosen for the object; empty when a trigram was picked
+    enum class Outcome { None, BadInput, Cast };
+    Outcome outcome = Outcome::None; // what the message shows; None after a change of page
+    casting::Casting lastCasting;    // with Outcome::Cast: the casting made or refused
 };

@@ -26,6 +26,26 @@ ImagesWindow::ImagesWindow(QWidget *parent)
     ui->setupUi(this);
     setWindowFlag(Qt::Window); // its own window, also when the reading window owns it
     ui->treeWidget_images->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    fillTree();
+}
+
+ImagesWindow::~ImagesWindow()
+{
+    delete ui;
+}
+
+void ImagesWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        fillTree();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ImagesWindow::fillTree()
+{
+    ui->treeWidget_images->clear();
     for (const int trigram : kBookOrder) {
         auto *top = new QTreeWidgetItem(ui->treeWidget_images);
         top->setText(0, hexagram::trigramName(trigram) + QChar(0x2630 + trigram - 1));
@@ -40,12 +60,7 @@ ImagesWindow::ImagesWindow(QWidget *parent)
             child->setData(0, Qt::UserRole, int(line.category));
         }
     }
-    on_lineEdit_search_textChanged(QString());
-}
-
-ImagesWindow::~ImagesWindow()
-{
-    delete ui;
+    on_lineEdit_search_textChanged(ui->lineEdit_search->text());
 }
 
 void ImagesWindow::on_lineEdit_search_textChanged(const QString &text)

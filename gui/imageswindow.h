@@ -16,11 +16,18 @@ public:
     explicit ImagesWindow(QWidget *parent = nullptr);
     ~ImagesWindow() override;
 
+protected:
+    // On a change of language: the form's texts, and the tree again from the language's master.
+    void changeEvent(QEvent *event) override;
+
 private slots:
     // Shows the trigrams and categories that hold the text (exactly as written), unfolded; empty text
     // shows every trigram, folded.
     void on_lineEdit_search_textChanged(const QString &text);
 
 private:
+    // The eight trigrams and their categories, in the language's script.
+    void fillTree();
+
     Ui::Images *ui;
 };

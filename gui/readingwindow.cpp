@@ -84,23 +84,46 @@ ReadingWindow::ReadingWindow(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Window); // its own window, also when the main window owns it
-    ui->textBrowser_reading->setPlainText(tr("尚未起卦。按 F8 占测，或在查看记录中点选一卦。"));
     ui->pushButton_copy->setEnabled(false);
     ui->pushButton_saveImage->setEnabled(false);
 
+    // Each item's data is what the window keeps: the topic's simplified name, whatever the language.
     const QSignalBlocker blockTopics(ui->comboBox_topic);
     const QSignalBlocker blockRule(ui->checkBox_qianKunNuclear);
-    ui->comboBox_topic->addItem(tr("（不选）"), QString());
+    ui->comboBox_topic->addItem(QString(), QString());
     for (const reading::Topic topic : reading::allTopics())
-        ui->comboBox_topic->addItem(reading::topicName(topic), reading::topicName(topic));
+        ui->comboBox_topic->addItem(QString(), reading::topicName(topic, reading::Script::Simplified));
     ui->comboBox_topic->setCurrentIndex(std::max(0, ui->comboBox_topic->findData(rememberedTopic(QString()))));
     ui->checkBox_qianKunNuclear->setChecked(QSettings(kOrganisation, kApplication).value(kQianKun, false).toBool());
     const QSignalBlocker blockPosture(ui->comboBox_posture);
-    ui->comboBox_posture->addItem(tr("（不选）"), int(reading::Posture::Unknown));
-    ui->comboBox_posture->addItem(tr("行"), int(reading::Posture::Walking));
-    ui->comboBox_posture->addItem(tr("立"), int(reading::Posture::Standing));
-    ui->comboBox_posture->addItem(tr("坐"), int(reading::Posture::Sitting));
+    for (const reading::Posture posture : {reading::Posture::Unknown, reading::Posture::Walking,
+                                           reading::Posture::Standing, reading::Posture::Sitting})
+        ui->comboBox_posture->addItem(QString(), int(posture));
     ui->comboBox_posture->setEnabled(false); // until a casting with a total is shown
+    retranslate();
+}
+
+void ReadingWindow::retranslate()
+{
+    ui->comboBox_topic->setItemText(0, tr("（不选）"));
+    const auto topics = reading::allTopics();
+    for (int i = 0; i < int(topics.size()); ++i)
+        ui->comboBox_topic->setItemText(i + 1, reading::topicName(topics[i]));
+    const QString postures[] = {tr("（不选）"), tr("行"), tr("立"), tr("坐")};
+    for (int i = 0; i < 4; ++i)
+        ui->comboBox_posture->setItemText(i, postures[i]);
+    if (!hasReading)
+        ui->textBrowser_reading->setPlainText(tr("尚未起卦。按 F8 占测，或在查看记录中点选一卦。"));
+}
+
+void ReadingWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslate();
+        reread();
+    }
+    QWidget::changeEvent(event);
 }
 
 ReadingWindow::~ReadingWindow()

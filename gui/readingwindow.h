@@ -37,6 +37,11 @@ public:
     // The reading as a picture at `scale` times its size on screen, on a white ground.
     QImage image(qreal scale) const;
 
+protected:
+    // On a change of language: the form's texts, the topics' names in the language's script, and the
+    // reading read again, its classical texts from the language's master.
+    void changeEvent(QEvent *event) override;
+
 private slots:
     void on_pushButton_copy_clicked();
     void on_pushButton_saveImage_clicked();
@@ -47,6 +52,8 @@ private slots:
     void on_pushButton_images_clicked();
 
 private:
+    // The texts of the combo boxes' items and of the empty page, in the language in force.
+    void retranslate();
     // Reads the casting on display again with the options as they now are.
     void reread();
     void render();

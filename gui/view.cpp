@@ -40,6 +40,11 @@ View::View(QWidget *parent)
     // The rowid addresses the row; the user never needs to see it. A new query resets the header.
     auto hideRowid = [table] { table->setColumnHidden(schema::columnCount, true); };
     connect(model, &QAbstractItemModel::modelReset, table, hideRowid);
+    // The headers in the language in force; the table's columns keep their names in ./info.db.
+    const QString headers[schema::columnCount] = {tr("名称"), tr("问事"), tr("占测"), tr("占测时间"),
+                                                  tr("本卦上"), tr("本卦下"), tr("动爻")};
+    for (int c = 0; c < schema::columnCount; ++c)
+        model->setHeaderData(c, Qt::Horizontal, headers[c]);
     connect(model, &records::RecordsModel::failed, this, &View::tell);
 
     // clicked, not currentChanged: moving the selection with the keyboard hands nothing back.
@@ -178,9 +183,8 @@ void View::editCurrent()
     values.question = text(row, schema::columnQuestion);
     values.outcome = text(row, schema::columnOutcome);
     values.casting = QStringLiteral("%1 %2  %3 %4  %5 %6  %7")
-                         .arg(schema::columnUpper, text(row, schema::columnUpper), schema::columnLower,
-                              text(row, schema::columnLower), schema::columnMoving, text(row, schema::columnMoving),
-                              text(row, schema::columnTime));
+                         .arg(tr("本卦上"), text(row, schema::columnUpper), tr("本卦下"), text(row, schema::columnLower),
+                              tr("动爻"), text(row, schema::columnMoving), text(row, schema::columnTime));
     auto *dialog = new EditRecord(store.get(), values, this);
     connect(dialog, &EditRecord::saved, this, [this, row](qint64 rowid) { reload(rowid, row); });
     dialog->show();

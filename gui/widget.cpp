@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
@@ -107,7 +108,7 @@ Widget::Widget(QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(765, 350);
-    setWindowTitle(titleWith(QString()));
+    showTitle();
 
     auto validator = [this](const char *pattern) {
         return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), this);
@@ -226,6 +227,40 @@ QString Widget::guaName(const Gua *figure) const
     return hexagram::name(figure->lines);
 }
 
+void Widget::showTitle()
+{
+    setWindowTitle(titleWith(pillarsFailed ? tr("获取失败!") : titlePillars));
+}
+
+void Widget::showNames()
+{
+    if (!ui->label_ben->ready)
+        return; // nothing cast yet: the form's own texts stand
+    const Gua *const figures[] = {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong};
+    QLabel *const names[] = {ui->label_benName, ui->label_huName, ui->label_bianName, ui->label_cuoName,
+                             ui->label_zongName};
+    for (const hexagram::Figure f : hexagram::figures)
+        names[int(f)]->setText(hexagram::figureWord(f) + QStringLiteral(":") + guaName(figures[int(f)]));
+}
+
+void Widget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showTitle();
+        showNames();
+        for (Gua *figure : {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong})
+            figure->setToolTip(tr("双击查看解卦 (F9)"));
+    }
+    QWidget::changeEvent(event);
+}
+
+void Widget::chooseLanguage(language::Language chosen)
+{
+    language::remember(chosen);
+    language::apply(chosen);
+}
+
 void Widget::showGua()
 {
     const hexagram::Derived d = hexagram::derive(shang, xia, dong);
@@ -237,16 +272,13 @@ void Widget::showGua()
 
     // The figures and their name labels, in the order of hexagram::figures.
     Gua *const figures[] = {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong};
-    QLabel *const names[] = {ui->label_benName, ui->label_huName, ui->label_bianName, ui->label_cuoName,
-                             ui->label_zongName};
     for (const hexagram::Figure f : hexagram::figures) {
         const hexagram::Lines &l = hexagram::linesOf(d, f);
         figures[int(f)]->setLines(l[5], l[4], l[3], l[2], l[1], l[0], f == hexagram::Figure::Primary ? dong : 0);
     }
-    for (const hexagram::Figure f : hexagram::figures)
-        names[int(f)]->setText(hexagram::figureWord(f) + QStringLiteral(":") + guaName(figures[int(f)]));
     for (Gua *figure : figures)
         figure->ready = true;
+    showNames();
 }
 
 void Widget::showRecord(int upper, int lower, int moving)
@@ -331,6 +363,22 @@ void Widget::showContextMenu(const QPoint &pos)
     menu->addAction(tr("查看记录\tCtrl+E"), ui->pushButton_view, &QPushButton::click);
     menu->addSeparator();
     menu->addAction(tr("更多起卦…\tF7"), this, &Widget::openCasting);
+    menu->addSeparator();
+    // Each language named in its own script, so that a reader of either finds it.
+    QMenu *languages = menu->addMenu(tr("语言"));
+    languages->setObjectName(QStringLiteral("menu_language"));
+    auto *group = new QActionGroup(languages);
+    const std::pair<language::Language, const char *> choices[] = {
+        {language::Language::Simplified, "简体中文"}, {language::Language::Traditional, "繁體中文"}};
+    for (const auto &[choice, name] : choices) {
+        QAction *action = languages->addAction(QString::fromUtf8(name), this, [this, choice = choice] {
+            chooseLanguage(choice);
+        });
+        action->setObjectName(QStringLiteral("action_language_") + language::code(choice));
+        action->setCheckable(true);
+        action->setChecked(language::current() == choice);
+        group->addAction(action);
+    }
     menu->popup(mapToGlobal(pos));
 }
 
@@ -387,7 +435,9 @@ void Widget::on_pushButton_star_clicked()
     QStringList pillars;
     for (const int n : {yearNum, monthNum, dayNum, hourNum})
         pillars << calendar::ganzhiName(n);
-    setWindowTitle(titleWith(calendarData ? pillars.join(QLatin1Char('-')) : tr("获取失败!")));
+    titlePillars = pillars.join(QLatin1Char('-'));
+    pillarsFailed = !calendarData;
+    showTitle();
 
     for (const QString &line : c.trace)
         trace(line);

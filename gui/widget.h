@@ -4,6 +4,7 @@
 #include "casting/casting.h"
 #include "casting/hexagram.h"
 #include "calendar/lunartime.h"
+#include "language/language.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -48,6 +49,10 @@ public:
     // The hexagram name of the lines a figure currently holds.
     QString guaName(const Gua *figure) const;
 
+    // The user's choice of language in the context menu (语言): remembered for the following runs and in
+    // force at once, in every open window.
+    void chooseLanguage(language::Language language);
+
     // The lunar-time step: converts the date inputs into the lunar date and the four pillars.
     void getLunarTime();
     // True when the date inputs form a Gregorian date in 1902–2047 that the 四柱起卦 casting accepts.
@@ -76,6 +81,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // On a change of language: the form's texts again, then what the last casting put on screen (the
+    // title with its pillars, the five names).
+    void changeEvent(QEvent *event) override;
     // Makes the window's own shortcuts act from every field (see the constructor).
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -97,11 +105,18 @@ private:
     // the 占测缘由 it was cast for (empty for a picked record).
     void setShown(const casting::Casting &casting, const QString &question = QString());
     void showContextMenu(const QPoint &pos);
+    // The title as the last casting left it, and the five names under the figures once cast.
+    void showTitle();
+    void showNames();
 
     Ui::Widget *ui;
     casting::Casting shown;  // what the figures show; meaningful once hasShown
     bool hasShown = false;
     QString shownQuestion;   // the 占测缘由 of the casting on display, for the reading window's topic
+    // The title's pillars after the last casting ("戊戌-丙辰-戊寅-戊午"); null before the first one.
+    // pillarsFailed: the calendar gave none, and the title says so.
+    QString titlePillars;
+    bool pillarsFailed = false;
     QPointer<ReadingWindow> reading;
     QPointer<CastingWindow> castingMethods;
 };

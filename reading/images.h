@@ -25,8 +25,9 @@ constexpr int imageCategoryCount = 29;
 // How many of them the book gives every trigram under 八卦万物属类 (the others are additions).
 constexpr int bookCategoryCount = 27;
 
-// The category's label as a master writes it: 天时 / 天時 … 类象 / 類象.
-QString imageCategoryLabel(ImageCategory category, Script script = Script::Simplified);
+// The category's label as a master writes it: 天时 / 天時 … 类象 / 類象 (by default in the language's
+// script, as every lookup below).
+QString imageCategoryLabel(ImageCategory category, Script script = currentScript());
 
 struct ImageLine
 {
@@ -62,7 +63,7 @@ QByteArray compiledImagesFile(Script script);
 
 // The compiled-in images of trigram 1–8, parsed once on first use (thread-safe). Were the file
 // malformed (the tests prove it is not), this warns once and every trigram has no lines.
-const TrigramImages &trigramImages(int trigram, Script script = Script::Simplified);
+const TrigramImages &trigramImages(int trigram, Script script = currentScript());
 
 // One item that a search found.
 struct ImageHit
@@ -74,6 +75,6 @@ struct ImageHit
 
 // Every item of every trigram that contains `text` (exactly as written), in trigram order 1–8 and then
 // category order; empty text finds nothing.
-QVector<ImageHit> findImages(const QString &text, Script script = Script::Simplified);
+QVector<ImageHit> findImages(const QString &text, Script script = currentScript());
 
 } // namespace reading

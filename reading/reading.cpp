@@ -30,23 +30,23 @@ int cyclePosition(Element e)
 QStringList conventionsOf(const casting::Casting &c)
 {
     QStringList lines{
-        QStringLiteral("时刻为北京时间（UTC+8），未作真太阳时或经度校正。"),
-        QStringLiteral("年柱以立春交节时刻换年，不以正月初一。"),
-        QStringLiteral("月柱以十二节（立春、惊蛰、清明……）交节时刻换月；旺衰所据的月令是月柱地支。"),
-        QStringLiteral("日柱自 23:00 起算作次日，时柱随之；农历日期按民用日，不随 23:00 换日。"),
+        QCoreApplication::translate("reading", "时刻为北京时间（UTC+8），未作真太阳时或经度校正。"),
+        QCoreApplication::translate("reading", "年柱以立春交节时刻换年，不以正月初一。"),
+        QCoreApplication::translate("reading", "月柱以十二节（立春、惊蛰、清明……）交节时刻换月；旺衰所据的月令是月柱地支。"),
+        QCoreApplication::translate("reading", "日柱自 23:00 起算作次日，时柱随之；农历日期按民用日，不随 23:00 换日。"),
     };
     switch (c.input.method) {
     case casting::Method::Pillars:
-        lines << QStringLiteral("四柱起卦：年数取年柱地支（子1…亥12），月、日取农历月日（闰月按所闰之月计），"
-                                "时数取时柱地支。");
+        lines << QCoreApplication::translate("reading", "四柱起卦：年数取年柱地支（子1…亥12），月、日取农历月日"
+                                                        "（闰月按所闰之月计），时数取时柱地支。");
         break;
     case casting::Method::Numbers:
         if (!c.input.numbers.contains(QLatin1Char('.')))
-            lines << QStringLiteral("单数起卦：下卦取时柱地支序数（子1…亥12）。");
+            lines << QCoreApplication::translate("reading", "单数起卦：下卦取时柱地支序数（子1…亥12）。");
         break;
     case casting::Method::Characters:
         if (c.input.characters.size() == 1)
-            lines << QStringLiteral("单字起卦：下卦取时柱地支序数（子1…亥12）。");
+            lines << QCoreApplication::translate("reading", "单字起卦：下卦取时柱地支序数（子1…亥12）。");
         break;
     default:
         break;
@@ -63,14 +63,14 @@ QStringList notesOf(const casting::Casting &c)
         const QString pillarYear = calendar::ganzhiName(t.yearNum);
         const QString lunarYear = calendar::ganzhiName(lunarYearNumber);
         if (t.yearNum == calendar::yearSexagenary(t.lunarYear + 1))
-            notes << QStringLiteral("此刻在立春之后、农历新年之前：年柱已是%1，农历月日仍属%2年。")
+            notes << QCoreApplication::translate("reading", "此刻在立春之后、农历新年之前：年柱已是%1，农历月日仍属%2年。")
                          .arg(pillarYear, lunarYear);
         else
-            notes << QStringLiteral("此刻在农历新年之后、立春之前：农历月日已属%1年，年柱仍是%2。")
+            notes << QCoreApplication::translate("reading", "此刻在农历新年之后、立春之前：农历月日已属%1年，年柱仍是%2。")
                          .arg(lunarYear, pillarYear);
     }
     if (c.moment.hour == 23)
-        notes << QStringLiteral("此刻在 23:00 之后：日柱、时柱已按次日计，农历日期仍是当日。");
+        notes << QCoreApplication::translate("reading", "此刻在 23:00 之后：日柱、时柱已按次日计，农历日期仍是当日。");
     return notes;
 }
 
@@ -220,11 +220,11 @@ QStringList trigramDays(int trigram)
 QString elementName(Element e)
 {
     switch (e) {
-    case Element::Metal: return QStringLiteral("金");
-    case Element::Wood: return QStringLiteral("木");
-    case Element::Water: return QStringLiteral("水");
-    case Element::Fire: return QStringLiteral("火");
-    case Element::Earth: return QStringLiteral("土");
+    case Element::Metal: return QCoreApplication::translate("reading", "金");
+    case Element::Wood: return QCoreApplication::translate("reading", "木");
+    case Element::Water: return QCoreApplication::translate("reading", "水");
+    case Element::Fire: return QCoreApplication::translate("reading", "火");
+    case Element::Earth: return QCoreApplication::translate("reading", "土");
     }
     return QString();
 }
@@ -278,12 +278,12 @@ State monthState(Element e, Element month)
 QString stateName(State s)
 {
     switch (s) {
-    case State::Unknown: return QStringLiteral("未知");
-    case State::Prosperous: return QStringLiteral("旺");
-    case State::Strong: return QStringLiteral("相");
-    case State::Resting: return QStringLiteral("休");
-    case State::Confined: return QStringLiteral("囚");
-    case State::Dead: return QStringLiteral("死");
+    case State::Unknown: return QCoreApplication::translate("reading", "未知");
+    case State::Prosperous: return QCoreApplication::translate("reading", "旺");
+    case State::Strong: return QCoreApplication::translate("reading", "相");
+    case State::Resting: return QCoreApplication::translate("reading", "休");
+    case State::Confined: return QCoreApplication::translate("reading", "囚");
+    case State::Dead: return QCoreApplication::translate("reading", "死");
     }
     return QString();
 }
@@ -291,16 +291,16 @@ QString stateName(State s)
 QString stageName(Stage s)
 {
     switch (s) {
-    case Stage::Primary: return QStringLiteral("本");
-    case Stage::Nuclear: return QStringLiteral("互");
-    case Stage::Changed: return QStringLiteral("变");
+    case Stage::Primary: return QCoreApplication::translate("reading", "本");
+    case Stage::Nuclear: return QCoreApplication::translate("reading", "互");
+    case Stage::Changed: return QCoreApplication::translate("reading", "变");
     }
     return QString();
 }
 
 QString stageWord(Stage s)
 {
-    return s == Stage::Primary ? QStringLiteral("用") : stageName(s);
+    return s == Stage::Primary ? QCoreApplication::translate("reading", "用") : stageName(s);
 }
 
 Relation relationToTi(Element ti, Element x)
@@ -320,11 +320,11 @@ QString relationName(Relation r, Stage stage)
 {
     const QString x = stageWord(stage);
     switch (r) {
-    case Relation::Same: return QStringLiteral("比和");
-    case Relation::GeneratesTi: return x + QStringLiteral("生体");
-    case Relation::TiGenerates: return QStringLiteral("体生") + x;
-    case Relation::TiOvercomes: return QStringLiteral("体克") + x;
-    case Relation::OvercomesTi: return x + QStringLiteral("克体");
+    case Relation::Same: return QCoreApplication::translate("reading", "比和");
+    case Relation::GeneratesTi: return x + QCoreApplication::translate("reading", "生体");
+    case Relation::TiGenerates: return QCoreApplication::translate("reading", "体生") + x;
+    case Relation::TiOvercomes: return QCoreApplication::translate("reading", "体克") + x;
+    case Relation::OvercomesTi: return x + QCoreApplication::translate("reading", "克体");
     }
     return QString();
 }
@@ -344,11 +344,11 @@ Grade gradeOf(Relation r)
 QString gradeName(Grade g)
 {
     switch (g) {
-    case Grade::GreatFortune: return QStringLiteral("大吉");
-    case Grade::Fortune: return QStringLiteral("吉");
-    case Grade::MinorFortune: return QStringLiteral("小吉");
-    case Grade::MinorMisfortune: return QStringLiteral("小凶");
-    case Grade::Misfortune: return QStringLiteral("凶");
+    case Grade::GreatFortune: return QCoreApplication::translate("reading", "大吉");
+    case Grade::Fortune: return QCoreApplication::translate("reading", "吉");
+    case Grade::MinorFortune: return QCoreApplication::translate("reading", "小吉");
+    case Grade::MinorMisfortune: return QCoreApplication::translate("reading", "小凶");
+    case Grade::Misfortune: return QCoreApplication::translate("reading", "凶");
     }
     return QString();
 }

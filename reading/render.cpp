@@ -9,8 +9,6 @@
 
 #include <QCoreApplication>
 
-#include <QCoreApplication>
-
 #include <array>
 
 namespace reading {
@@ -39,7 +37,12 @@ QString trigramWithSymbol(int trigram)
 
 QString lineName(int line)
 {
-    return QStringLiteral("第") + QString(QStringLiteral("一二三四五六").at(line - 1)) + QStringLiteral("爻");
+    static const char *const kLines[6] = {
+        QT_TRANSLATE_NOOP("reading", "第一爻"), QT_TRANSLATE_NOOP("reading", "第二爻"),
+        QT_TRANSLATE_NOOP("reading", "第三爻"), QT_TRANSLATE_NOOP("reading", "第四爻"),
+        QT_TRANSLATE_NOOP("reading", "第五爻"), QT_TRANSLATE_NOOP("reading", "第六爻"),
+    };
+    return line >= 1 && line <= 6 ? QCoreApplication::translate("reading", kLines[line - 1]) : QString();
 }
 
 QString n(qint64 value)
@@ -47,9 +50,15 @@ QString n(qint64 value)
     return QString::number(value);
 }
 
+// After a moment: （北京时间）.
+QString beijingTime()
+{
+    return QCoreApplication::translate("reading", "（北京时间）");
+}
+
 QString hourBranchText(const casting::Casting &c)
 {
-    return QStringLiteral("时支%1 %2").arg(calendar::branchName(c.hourNumber), n(c.hourNumber));
+    return QCoreApplication::translate("reading", "时支%1 %2").arg(calendar::branchName(c.hourNumber), n(c.hourNumber));
 }
 
 // Stroke counts of a run of characters, joined by "+".
@@ -163,7 +172,8 @@ QString bookDerivation(const casting::Casting &c)
     case Method::Words:
         return wordsDerivation(c);
     case Method::Lines:
-        return QCoreApplication::translate("reading", "直接给出：上卦 %1，下卦 %2，动爻 %3").arg(n(raw.shang), n(raw.xia), n(raw.dong));
+        return QCoreApplication::translate("reading", "直接给出：上卦 %1，下卦 %2，动爻 %3")
+            .arg(n(raw.shang), n(raw.xia), n(raw.dong));
     default:
         break;
     }
@@ -181,42 +191,45 @@ QString derivationText(const casting::Casting &c)
     switch (in.method) {
     case Method::Pillars:
         if (in.added != 0) // 起卦加数
-            return QCoreApplication::translate("reading", "年支%1 %2 + 农历月 %3 + 农历日 %4 + 加数 %5 = %6（上卦）；%6 + %7 = %8（下卦、动爻）")
+            return QCoreApplication::translate("reading", "年支%1 %2 + 农历月 %3 + 农历日 %4 + 加数 %5 = %6（上卦）；"
+                                                          "%6 + %7 = %8（下卦、动爻）")
                 .arg(calendar::branchName(c.yearNumber), n(c.yearNumber), n(c.calendar.lunarMonth),
                      n(c.calendar.lunarDay), n(in.added), n(raw.shang), hourBranchText(c), n(raw.xia));
-        return QStringLiteral("年支%1 %2 + 农历月 %3 + 农历日 %4 = %5（上卦）；%5 + %6 = %7（下卦、动爻）")
+        return QCoreApplication::translate("reading", "年支%1 %2 + 农历月 %3 + 农历日 %4 = %5（上卦）；%5 + %6 = %7（下卦、动爻）")
             .arg(calendar::branchName(c.yearNumber), n(c.yearNumber), n(c.calendar.lunarMonth), n(c.calendar.lunarDay),
                  n(raw.shang), hourBranchText(c), n(raw.xia));
     case Method::HourMinute:
-        return QStringLiteral("时 %1（上卦），分 %2（下卦），时 + 分 = %3（动爻）")
+        return QCoreApplication::translate("reading", "时 %1（上卦），分 %2（下卦），时 + 分 = %3（动爻）")
             .arg(n(in.hour), n(in.minute), n(raw.dong));
     case Method::HourMinuteDigits:
-        return QStringLiteral("时 %1 → %2（上卦），分 %3 → %4（下卦），和 %5（动爻）")
+        return QCoreApplication::translate("reading", "时 %1 → %2（上卦），分 %3 → %4（下卦），和 %5（动爻）")
             .arg(n(in.hour), n(raw.shang), n(in.minute), n(raw.xia), n(raw.dong));
     case Method::Random:
-        return QStringLiteral("随机 %1（上卦），随机 %2（下卦），和 %3（动爻）").arg(n(raw.shang), n(raw.xia), n(raw.dong));
+        return QCoreApplication::translate("reading", "随机 %1（上卦），随机 %2（下卦），和 %3（动爻）")
+            .arg(n(raw.shang), n(raw.xia), n(raw.dong));
     case Method::Numbers: {
         const QStringList parts = in.numbers.split(QLatin1Char('.'));
         if (parts.size() == 1)
-            return QStringLiteral("数 %1（上卦），%2（下卦），和 %3（动爻）")
+            return QCoreApplication::translate("reading", "数 %1（上卦），%2（下卦），和 %3（动爻）")
                 .arg(n(raw.shang), hourBranchText(c), n(raw.dong));
         const int half = parts.size() / 2;
-        return QStringLiteral("前半 %1 = %2（上卦），后半 %3 = %4（下卦），总和 %5（动爻）")
+        return QCoreApplication::translate("reading", "前半 %1 = %2（上卦），后半 %3 = %4（下卦），总和 %5（动爻）")
             .arg(parts.mid(0, half).join(QLatin1Char('+')), n(raw.shang), parts.mid(half).join(QLatin1Char('+')),
                  n(raw.xia), n(raw.dong));
     }
     case Method::Characters: {
         const QString &text = in.characters;
         if (text.size() == 1)
-            return QStringLiteral("「%1」%2 画（上卦），%3（下卦），和 %4（动爻）")
+            return QCoreApplication::translate("reading", "「%1」%2 画（上卦），%3（下卦），和 %4（动爻）")
                 .arg(text, n(raw.shang), bookHourText(c), n(raw.dong));
         const int half = text.size() / 2;
-        return QStringLiteral("前半「%1」%2 = %3 画（上卦），后半「%4」%5 = %6 画（下卦），共 %7 画（动爻）")
+        return QCoreApplication::translate("reading", "前半「%1」%2 = %3 画（上卦），后半「%4」%5 = %6 画（下卦），共 %7 画（动爻）")
             .arg(text.left(half), strokeSum(text.left(half)), n(raw.shang), text.mid(half), strokeSum(text.mid(half)),
                  n(raw.xia), n(raw.dong));
     }
     case Method::Record:
-        return QStringLiteral("记录 本卦上 %1，本卦下 %2，动爻 %3").arg(n(raw.shang), n(raw.xia), n(raw.dong));
+        return QCoreApplication::translate("reading", "记录 本卦上 %1，本卦下 %2，动爻 %3")
+            .arg(n(raw.shang), n(raw.xia), n(raw.dong));
     default:
         break;
     }
@@ -226,7 +239,7 @@ QString derivationText(const casting::Casting &c)
 QString reductionText(const casting::Casting &c)
 {
     const casting::Reduction &r = c.reduction;
-    return QStringLiteral("上 %1 余 %2 → %3；下 %4 余 %5 → %6；动 %7 余 %8 → %9")
+    return QCoreApplication::translate("reading", "上 %1 余 %2 → %3；下 %4 余 %5 → %6；动 %7 余 %8 → %9")
         .arg(n(r.raw.shang), n(r.remShang), trigramWithSymbol(r.shang), n(r.raw.xia), n(r.remXia),
              trigramWithSymbol(r.xia), n(r.raw.dong), n(r.remDong), lineName(r.dong));
 }
@@ -319,23 +332,23 @@ QString wordsNote(const casting::WordsCount &w)
 QVector<Item> castingItems(const Reading &r)
 {
     const casting::Casting &c = r.casting;
-    QVector<Item> items{{QStringLiteral("方式"), methodName(c.input.method)}};
+    QVector<Item> items{{QCoreApplication::translate("reading", "方式"), methodName(c.input.method)}};
     switch (c.input.method) {
     case Method::Numbers:
-        items.append({QStringLiteral("数字"), c.input.numbers});
+        items.append({QCoreApplication::translate("reading", "数字"), c.input.numbers});
         break;
     case Method::Characters:
-        items.append({QStringLiteral("汉字"), c.input.characters});
+        items.append({QCoreApplication::translate("reading", "汉字"), c.input.characters});
         break;
     default:
         items += bookInputItems(c);
         break;
     }
     if (!r.calendar.moment.isEmpty())
-        items.append({QStringLiteral("时刻"), r.calendar.moment + QStringLiteral("（北京时间）")});
-    items.append({QStringLiteral("取数"), derivationText(c)});
+        items.append({QCoreApplication::translate("reading", "时刻"), r.calendar.moment + beijingTime()});
+    items.append({QCoreApplication::translate("reading", "取数"), derivationText(c)});
     if (c.input.method != Method::Record)
-        items.append({QStringLiteral("卦数"), reductionText(c)});
+        items.append({QCoreApplication::translate("reading", "卦数"), reductionText(c)});
     if (c.input.method == Method::Words)
         items.append({QCoreApplication::translate("reading", "说明"), wordsNote(c.words)});
     return items;
@@ -344,7 +357,7 @@ QVector<Item> castingItems(const Reading &r)
 QString termText(const SolarTerm &t)
 {
     if (t.number == 0)
-        return QStringLiteral("未知");
+        return QCoreApplication::translate("reading", "未知");
     return calendar::solarTermName(t.number) + kSpace + momentText(t.moment);
 }
 
@@ -359,42 +372,46 @@ QVector<Item> calendarItems(const Reading &r)
                 ? QCoreApplication::translate("reading", "农历日期为给定，无公历时刻，历法未知。")
                 : QCoreApplication::translate("reading", "只给了时辰，无起卦时刻，历法未知。");
         else if (!c.hasMoment)
-            why = QStringLiteral("记录未存起卦时刻，历法未知。");
+            why = QCoreApplication::translate("reading", "记录未存起卦时刻，历法未知。");
         else if (!isValidMoment(c.moment))
-            why = QStringLiteral("日期无效，历法未知。");
+            why = QCoreApplication::translate("reading", "日期无效，历法未知。");
         else
-            why = QStringLiteral("日历库未给出此刻的历法（未加载，或此刻不在 1901-02-19 至 2048-12-31 之内），未知。");
-        return {{QStringLiteral("历法"), why}};
+            why = QCoreApplication::translate("reading", "日历库未给出此刻的历法（未加载，或此刻不在 1901-02-19 至 2048-12-31 之内），未知。");
+        return {{QCoreApplication::translate("reading", "历法"), why}};
     }
     const QString lunarYearName = calendar::ganzhiName(calendar::yearSexagenary(cal.lunarYear));
     QStringList pillars;
     for (int i = 0; i < 4; ++i)
         pillars << calendar::pillarText(cal.pillars[i], i);
+    const QString termChange = QCoreApplication::translate("reading", " 交节");
     QVector<Item> items{
-        {QStringLiteral("公历"), cal.moment + QStringLiteral("（北京时间）")},
-        {QStringLiteral("农历"), QStringLiteral("%1年（%2）%3%4")
-                                     .arg(n(cal.lunarYear), lunarYearName, calendar::lunarMonthName(cal.lunarMonth, cal.leap),
-                                          calendar::lunarDayName(cal.lunarDay))},
-        {QStringLiteral("四柱"), pillars.join(kSpace)},
-        {QStringLiteral("节气"), termText(cal.term) + QStringLiteral(" 交节")},
-        {QStringLiteral("下一"), termText(cal.nextTerm) + QStringLiteral(" 交节")},
+        {QCoreApplication::translate("reading", "公历"), cal.moment + beijingTime()},
+        {QCoreApplication::translate("reading", "农历"),
+         QCoreApplication::translate("reading", "%1年（%2）%3%4")
+             .arg(n(cal.lunarYear), lunarYearName, calendar::lunarMonthName(cal.lunarMonth, cal.leap),
+                  calendar::lunarDayName(cal.lunarDay))},
+        {QCoreApplication::translate("reading", "四柱"), pillars.join(kSpace)},
+        {QCoreApplication::translate("reading", "节气"), termText(cal.term) + termChange},
+        {QCoreApplication::translate("reading", "下一"), termText(cal.nextTerm) + termChange},
     };
     for (int i = 0; i < cal.conventions.size(); ++i)
-        items.append({i == 0 ? QStringLiteral("约定") : QString(), QStringLiteral("· ") + cal.conventions.at(i)});
+        items.append({i == 0 ? QCoreApplication::translate("reading", "约定") : QString(),
+                      QStringLiteral("· ") + cal.conventions.at(i)});
     for (int i = 0; i < cal.notes.size(); ++i)
-        items.append({i == 0 ? QStringLiteral("注意") : QString(), QStringLiteral("· ") + cal.notes.at(i)});
+        items.append({i == 0 ? QCoreApplication::translate("reading", "注意") : QString(),
+                      QStringLiteral("· ") + cal.notes.at(i)});
     return items;
 }
 
 // A figure's label in the reading: 本卦, 互卦 …
 QString figureLabel(hexagram::Figure f)
 {
-    return hexagram::figureWord(f) + QStringLiteral("卦");
+    return hexagram::figureWord(f) + QCoreApplication::translate("reading", "卦");
 }
 
 QString trigramsText(const hexagram::Lines &lines)
 {
-    return QStringLiteral("上%1下%2").arg(trigramWithSymbol(hexagram::upperTrigram(lines)),
+    return QCoreApplication::translate("reading", "上%1下%2").arg(trigramWithSymbol(hexagram::upperTrigram(lines)),
                                          trigramWithSymbol(hexagram::lowerTrigram(lines)));
 }
 
@@ -406,7 +423,8 @@ QVector<Item> hexagramItems(const Reading &r)
         const hexagram::Lines &lines = hexagram::linesOf(c.hexagrams, f);
         QString value = hexagram::name(lines) + kSpace + trigramsText(lines);
         if (f == hexagram::Figure::Primary)
-            value += kSpace + lineName(c.dong) + QStringLiteral("动（%1）").arg(hexagram::lineLabel(lines, c.dong));
+            value += kSpace + lineName(c.dong)
+                + QCoreApplication::translate("reading", "动（%1）").arg(hexagram::lineLabel(lines, c.dong));
         items.append({figureLabel(f), value});
     }
     return items;
@@ -416,13 +434,14 @@ QVector<Item> textItems(const Reading &r)
 {
     const Texts &t = r.texts;
     QVector<Item> items{
-        {QStringLiteral("卦辞"), t.name + QStringLiteral("：") + t.judgement},
-        {QStringLiteral("大象"), t.image},
-        {QStringLiteral("爻辞"), t.movingLine.label + QStringLiteral("：") + t.movingLine.text},
+        {QCoreApplication::translate("reading", "卦辞"), t.name + QStringLiteral("：") + t.judgement},
+        {QCoreApplication::translate("reading", "大象"), t.image},
+        {QCoreApplication::translate("reading", "爻辞"), t.movingLine.label + QStringLiteral("：") + t.movingLine.text},
     };
     if (!t.extra.label.isEmpty())
         items.append({QString(), t.extra.label + QStringLiteral("：") + t.extra.text});
-    items.append({QStringLiteral("变卦"), t.changedName + QStringLiteral("：") + t.changedJudgement});
+    items.append(
+        {QCoreApplication::translate("reading", "变卦"), t.changedName + QStringLiteral("：") + t.changedJudgement});
     return items;
 }
 
@@ -430,16 +449,16 @@ QString factText(const TrigramFact &f, int monthBranch)
 {
     QString text = trigramWithSymbol(f.trigram) + kSpace + elementName(f.element);
     if (monthBranch == 0)
-        return text + kSpace + QStringLiteral("旺衰未知（无月令）");
+        return text + kSpace + QCoreApplication::translate("reading", "旺衰未知（无月令）");
     return text + kSpace
-        + QStringLiteral("月令%1%2：%3").arg(calendar::branchName(monthBranch), elementName(branchElement(monthBranch)),
-                                              stateName(f.state));
+        + QCoreApplication::translate("reading", "月令%1%2：%3")
+              .arg(calendar::branchName(monthBranch), elementName(branchElement(monthBranch)), stateName(f.state));
 }
 
 QVector<Item> tiYongItems(const Reading &r)
 {
-    return {{QStringLiteral("体"), factText(r.ti, r.monthBranch)},
-            {QStringLiteral("用"), factText(r.yong, r.monthBranch)}};
+    return {{QCoreApplication::translate("reading", "体"), factText(r.ti, r.monthBranch)},
+            {QCoreApplication::translate("reading", "用"), factText(r.yong, r.monthBranch)}};
 }
 
 QVector<RelationCells> relationCells(const Reading &r)
@@ -451,7 +470,17 @@ QVector<RelationCells> relationCells(const Reading &r)
     return rows;
 }
 
-const QString kRelationsCaption = QStringLiteral("古法所论吉凶，仅供参考，不作断语。");
+// The heading of the plain and the rich text.
+QString readingTitle()
+{
+    return QCoreApplication::translate("reading", "梅花易数 · 解卦");
+}
+
+// Under the relations and the topic: the grades are the book's, not a verdict.
+QString relationsCaption()
+{
+    return QCoreApplication::translate("reading", "古法所论吉凶，仅供参考，不作断语。");
+}
 
 QString textSection(const QString &title, const QVector<Item> &items, const QString &caption = QString())
 {
@@ -507,13 +536,13 @@ QString methodKey(Method method)
 QString methodName(Method method)
 {
     switch (method) {
-    case Method::Pillars: return QStringLiteral("时间起卦 · 四柱起卦");
-    case Method::HourMinute: return QStringLiteral("时间起卦 · 时分1");
-    case Method::HourMinuteDigits: return QStringLiteral("时间起卦 · 时分2");
-    case Method::Random: return QStringLiteral("随机起卦");
-    case Method::Numbers: return QStringLiteral("数字起卦");
-    case Method::Characters: return QStringLiteral("汉字起卦");
-    case Method::Record: return QStringLiteral("记录");
+    case Method::Pillars: return QCoreApplication::translate("reading", "时间起卦 · 四柱起卦");
+    case Method::HourMinute: return QCoreApplication::translate("reading", "时间起卦 · 时分1");
+    case Method::HourMinuteDigits: return QCoreApplication::translate("reading", "时间起卦 · 时分2");
+    case Method::Random: return QCoreApplication::translate("reading", "随机起卦");
+    case Method::Numbers: return QCoreApplication::translate("reading", "数字起卦");
+    case Method::Characters: return QCoreApplication::translate("reading", "汉字起卦");
+    case Method::Record: return QCoreApplication::translate("reading", "记录");
     case Method::Count: return QCoreApplication::translate("reading", "物数占");
     case Method::Sound: return QCoreApplication::translate("reading", "声音占");
     case Method::Counts: return QCoreApplication::translate("reading", "两数占（先后两组之数）");
@@ -906,7 +935,8 @@ json::Value imagesJson(const Reading &r)
             json::Value items = json::Value::array();
             for (const QString &item : line.items)
                 items.push_back(item);
-            categories[imageCategoryLabel(line.category).toStdString()] = items;
+            // A key: the same in every language.
+            categories[imageCategoryLabel(line.category, Script::Simplified).toStdString()] = items;
         }
         list.push_back({{"role", roleKey(rt.role)},
                         {"trigram", rt.trigram},
@@ -953,7 +983,7 @@ QVector<AidSection> aidSections(const Reading &r)
 {
     QVector<AidSection> sections{{QCoreApplication::translate("reading", "互卦"), QString(), nuclearItems(r)}};
     if (r.topic.topic != Topic::None)
-        sections.append({QCoreApplication::translate("reading", "所占"), kRelationsCaption, topicItems(r)});
+        sections.append({QCoreApplication::translate("reading", "所占"), relationsCaption(), topicItems(r)});
     sections.append({QCoreApplication::translate("reading", "生体克体"), QString(), trigramNoteItems(r)});
     sections.append({QCoreApplication::translate("reading", "应期"),
                      QCoreApplication::translate("reading", "古法应期，只列卦气与卦数，不断定哪一日。"), timingItems(r)});
@@ -1004,13 +1034,13 @@ json::Value toJson(const Reading &r)
 
 QString toText(const Reading &r)
 {
-    QString out = QStringLiteral("梅花易数 · 解卦\n\n");
-    out += textSection(QStringLiteral("起卦"), castingItems(r)) + QLatin1Char('\n');
-    out += textSection(QStringLiteral("历法"), calendarItems(r)) + QLatin1Char('\n');
-    out += textSection(QStringLiteral("卦象"), hexagramItems(r)) + QLatin1Char('\n');
-    out += textSection(QStringLiteral("经文"), textItems(r)) + QLatin1Char('\n');
-    out += textSection(QStringLiteral("体用"), tiYongItems(r)) + QLatin1Char('\n');
-    out += QStringLiteral("【生克】%1\n").arg(kRelationsCaption);
+    QString out = readingTitle() + QStringLiteral("\n\n");
+    out += textSection(QCoreApplication::translate("reading", "起卦"), castingItems(r)) + QLatin1Char('\n');
+    out += textSection(QCoreApplication::translate("reading", "历法"), calendarItems(r)) + QLatin1Char('\n');
+    out += textSection(QCoreApplication::translate("reading", "卦象"), hexagramItems(r)) + QLatin1Char('\n');
+    out += textSection(QCoreApplication::translate("reading", "经文"), textItems(r)) + QLatin1Char('\n');
+    out += textSection(QCoreApplication::translate("reading", "体用"), tiYongItems(r)) + QLatin1Char('\n');
+    out += QStringLiteral("【%1】%2\n").arg(QCoreApplication::translate("reading", "生克"), relationsCaption());
     for (const RelationCells &cells : relationCells(r))
         out += QStringList(cells.begin(), cells.end()).join(kSpace) + QLatin1Char('\n');
     for (const AidSection &section : aidSections(r))
@@ -1020,11 +1050,12 @@ QString toText(const Reading &r)
 
 QString toHtml(const Reading &r)
 {
-    QString out = QStringLiteral("<html><body><h2>梅花易数 · 解卦</h2>");
-    out += htmlSection(QStringLiteral("起卦"), castingItems(r));
-    out += htmlSection(QStringLiteral("历法"), calendarItems(r));
+    QString out = QStringLiteral("<html><body><h2>%1</h2>").arg(escaped(readingTitle()));
+    out += htmlSection(QCoreApplication::translate("reading", "起卦"), castingItems(r));
+    out += htmlSection(QCoreApplication::translate("reading", "历法"), calendarItems(r));
 
-    out += QStringLiteral("<h3>卦象</h3><table cellspacing=\"0\" cellpadding=\"4\"><tr>");
+    out += QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"4\"><tr>")
+               .arg(escaped(QCoreApplication::translate("reading", "卦象")));
     for (int i = 0; i < 5; ++i)
         out += QStringLiteral("<td align=\"center\"><img src=\"%1\" width=\"%2\" height=\"%3\"></td>")
                    .arg(figureImageName(i)).arg(figureWidth).arg(figureHeight);
@@ -1034,12 +1065,17 @@ QString toHtml(const Reading &r)
                    .arg(escaped(figureLabel(f)), escaped(hexagram::name(hexagram::linesOf(r.casting.hexagrams, f))));
     out += QStringLiteral("</tr></table>");
     out += htmlSection(QString(), hexagramItems(r));
-    out += htmlSection(QStringLiteral("经文"), textItems(r));
+    out += htmlSection(QCoreApplication::translate("reading", "经文"), textItems(r));
 
-    out += htmlSection(QStringLiteral("体用"), tiYongItems(r));
-    out += QStringLiteral("<h3>生克</h3><p><i>%1</i></p>").arg(escaped(kRelationsCaption));
-    out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                          "<tr><th>阶段</th><th>卦</th><th>五行</th><th>与体</th><th>古法</th></tr>");
+    out += htmlSection(QCoreApplication::translate("reading", "体用"), tiYongItems(r));
+    out += QStringLiteral("<h3>%1</h3><p><i>%2</i></p>")
+               .arg(escaped(QCoreApplication::translate("reading", "生克")), escaped(relationsCaption()));
+    out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    for (const char *heading : {QT_TRANSLATE_NOOP("reading", "阶段"), QT_TRANSLATE_NOOP("reading", "卦"),
+                                QT_TRANSLATE_NOOP("reading", "五行"), QT_TRANSLATE_NOOP("reading", "与体"),
+                                QT_TRANSLATE_NOOP("reading", "古法")})
+        out += QStringLiteral("<th>%1</th>").arg(escaped(QCoreApplication::translate("reading", heading)));
+    out += QStringLiteral("</tr>");
     for (const RelationCells &cells : relationCells(r)) {
         out += QStringLiteral("<tr>");
         for (const QString &cell : cells)

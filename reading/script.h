@@ -5,4 +5,8 @@ namespace reading {
 
 enum class Script { Simplified, Traditional };
 
+// The script of the language in force (language::current()): what every text and list is looked up in
+// unless a caller names a script.
+Script currentScript();
+
 } // namespace reading

@@ -24,8 +24,9 @@ enum class Topic {
 constexpr int topicCount = 18;
 
 // The topic's name as a master writes it: 天时 人事 家宅 屋舍 婚姻 生产 饮食 求谋 求名 求财 交易 出行 行人
-// 谒见 失物 疾病 官讼 坟墓 (天時 … 墳墓 in the traditional one); empty for None.
-QString topicName(Topic topic, Script script = Script::Simplified);
+// 谒见 失物 疾病 官讼 坟墓 (天時 … 墳墓 in the traditional one); empty for None. By default in the
+// language's script, as every lookup below.
+QString topicName(Topic topic, Script script = currentScript());
 // The topic with this name in either script; None for an empty or unknown name.
 Topic topicNamed(const QString &name);
 // Every topic in order, Weather first (None is not among them).
@@ -67,9 +68,9 @@ QByteArray compiledTopicsFile(Script script);
 // The compiled-in topics of a script, parsed once on first use (thread-safe). Were the file malformed
 // (the tests prove it is not), this warns once and every text is empty. The reference stays valid
 // for the life of the program.
-const TopicsParse &compiledTopics(Script script = Script::Simplified);
+const TopicsParse &compiledTopics(Script script = currentScript());
 
 // The compiled-in text of a topic (not None; None gives an empty TopicText).
-const TopicText &topicText(Topic topic, Script script = Script::Simplified);
+const TopicText &topicText(Topic topic, Script script = currentScript());
 
 } // namespace reading

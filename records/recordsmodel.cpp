@@ -114,9 +114,24 @@ QVariant RecordsModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section <= schema::columnCount)
-        return section < schema::columnCount ? schema::columns.at(section) : QStringLiteral("rowid");
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section <= schema::columnCount) {
+        if (section == schema::columnCount)
+            return QStringLiteral("rowid");
+        const QString label = labels.value(section);
+        return label.isEmpty() ? schema::columns.at(section) : label;
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool RecordsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section >= schema::columnCount)
+        return false;
+    labels.resize(schema::columnCount);
+    labels[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 bool RecordsModel::canFetchMore(const QModelIndex &parent) const

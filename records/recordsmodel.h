@@ -50,7 +50,11 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     // The stored value (a TextBytes as its bytes decoded, with U+FFFD for what is not UTF-8).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Columns 0–6 are named as in the table unless a view gave them other labels (its language's) with
+    // setHeaderData; the labels stay through refreshes.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -64,6 +68,7 @@ private:
     bool fetch(QVector<Row> *chunk, QString *error);
 
     Store *store;
+    QVector<QString> labels; // a view's names of the columns; empty ones name the column as stored
     QString filterText;
     int column = -1;
     Qt::SortOrder order = Qt::AscendingOrder;

@@ -7,6 +7,7 @@ profile=${1:-run}
 run_packages=(
   cmake g++ make pkgconf
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+  qttools5-dev-tools   # lrelease builds the traditional Chinese translation; lupdate finds its strings
   nlohmann-json3-dev   # JSON (header-only)
   fonts-wqy-microhei   # a CJK font: the Windows font names fall back to it through fontconfig
 )
@@ -16,6 +17,7 @@ test_packages=(
   libicu-dev                   # independent second calendar for the comparison
   unicode-data python3         # Unihan data behind the stroke table (regeneration check)
   python3-pil python3-numpy    # the picture script (regeneration check)
+  opencc                       # drafts of the traditional translation (regeneration check)
   xvfb xauth xdotool           # a virtual display: the built program, real X11 key events
   x11-xserver-utils            # xrdb: a 192-dpi screen for the HiDPI test
   dpkg-dev debhelper lintian   # the Debian packages: dpkg-buildpackage over debian/, and their check

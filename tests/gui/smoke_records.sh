@@ -25,7 +25,9 @@ expect_titles() {
   [ "$got" = "$1" ] || { echo "after $2: records '$got', expected '$1'" >&2; exit 1; }
 }
 
-(cd "$work" && exec "$zorvin") >"$out" 2>&1 &
+# The program as written, whatever the machine's locale or a language kept in the user's settings.
+(cd "$work" && exec env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME="$work/config" "$zorvin") \
+  >"$out" 2>&1 &
 pid=$!
 source "$(dirname "$0")/xdo_windows.sh"
 

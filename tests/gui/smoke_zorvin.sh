@@ -8,7 +8,9 @@ zorvin=$1
 work=$(mktemp -d)
 out=$work/trace.txt
 started=$(date +%s%N)
-(cd "$work" && exec "$zorvin") >"$out" 2>&1 &
+# The program as written, whatever the machine's locale or a language kept in the user's settings.
+(cd "$work" && exec env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 XDG_CONFIG_HOME="$work/config" "$zorvin") \
+  >"$out" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 

@@ -148,13 +148,14 @@ void TestCastingWindow::opensByF7AndTheMenu()
     QCOMPARE(tabs, (QStringList{"page_count", "page_sound", "page_counts", "page_object", "page_zhangChi",
                                 "page_chiCun", "page_lunar", "page_words", "page_lines"}));
 
-    // The context menu's last entry opens the same window; the main window keeps its size and title.
+    // The context menu's entry after the records' (before 语言) opens the same window; the main window
+    // keeps its size and title.
     c->close();
     const QString title = w.windowTitle();
     QVERIFY(showActive(w));
     QMenu *menu = openContextMenu(w);
     QVERIFY(menu);
-    QAction *more = menu->actions().last();
+    QAction *more = menu->actions().value(menu->actions().size() - 3); // then a separator and 语言
     QCOMPARE(more->text(), QString("更多起卦…\tF7"));
     more->trigger();
     menu->close();

@@ -1,7 +1,7 @@
 // The reading window from the main window: F9, a double click on a figure, the context menu; it follows
 // castings and records picked in the viewer, copies its text and saves its picture, and never blocks or
 // resizes the main window; its topic (remembered per question and as the last choice), the 乾坤无互
-// rule and the 类象 window it opens. Settings go to the test location of QStandardPaths.
+// rule and the 类象 window it opens. Settings go to a folder of the test's own.
 #include "calendar/calendarlibrary.h"
 #include "casting/casting.h"
 #include "gui/gua.h"
@@ -27,7 +27,6 @@
 #include <QSqlDatabase>
 #include <QSettings>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -100,9 +99,12 @@ private:
 
 void TestReadingWindow::initTestCase()
 {
-    // The window's choices are kept with QSettings: in the test location, never the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY2(QSettings("Zorvin", "Zorvin").fileName().contains("/.qttest/"),
+    // The window's choices are kept with QSettings: in a folder of the test's own, never the user's, nor
+    // the test location that other window tests share while they run beside this one.
+    QVERIFY(workDir.isValid());
+    const QString settingsPath = workDir.filePath(QStringLiteral("settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsPath);
+    QVERIFY2(QSettings("Zorvin", "Zorvin").fileName().startsWith(settingsPath),
              qPrintable(QSettings("Zorvin", "Zorvin").fileName()));
     // The viewer reads ./info.db: keep it in a folder of the test's own.
     QVERIFY(QDir::setCurrent(workDir.path()));
@@ -186,7 +188,7 @@ void TestReadingWindow::contextMenu()
     for (QAction *a : menu->actions())
         if (!a->isSeparator())
             texts << a->text();
-    QCOMPARE(texts, (QStringList{"解卦\tF9", "占测\tF8", "保存\tCtrl+S", "查看记录\tCtrl+E", "更多起卦…\tF7"}));
+    QCOMPARE(texts, (QStringList{"解卦\tF9", "占测\tF8", "保存\tCtrl+S", "查看记录\tCtrl+E", "更多起卦…\tF7", "语言"}));
 
     // Each entry does what its button or shortcut does.
     QSignalSpy cast(child<QPushButton>(w, "pushButton_star"), &QPushButton::clicked);

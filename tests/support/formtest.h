@@ -16,9 +16,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -281,6 +283,9 @@ private:
         QApplication app(argc, argv);                                                                       \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                            \
         mapWindowsFontFamilies();                                                                           \
+        /* What the windows remember goes to a folder of this run's own, never the user's. */               \
+        QTemporaryDir settings;                                                                             \
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());                 \
         TestObject test;                                                                                    \
         QTEST_SET_MAIN_SOURCE_PATH                                                                          \
         return QTest::qExec(&test, argc, argv);                                                             \

@@ -26,10 +26,17 @@ struct ProgramSetup
 {
     QString workingDirectory = QDir::currentPath();
     // Left out of the test's own environment: no display and no library path of the test's, so that
-    // a program needs neither and finds its libraries by its own means.
-    QStringList unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
-                         QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("LD_LIBRARY_PATH")};
-    QMap<QString, QString> set; // added to (or replacing in) the environment
+    // a program needs neither and finds its libraries by its own means; and no locale variable that
+    // would choose the program's language.
+    QStringList unset = {QStringLiteral("DISPLAY"),     QStringLiteral("WAYLAND_DISPLAY"),
+                         QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("LD_LIBRARY_PATH"),
+                         QStringLiteral("LANGUAGE"),    QStringLiteral("LC_ALL"),
+                         QStringLiteral("LC_MESSAGES")};
+    // Added to (or replacing in) the environment. By default the program speaks as written, whatever
+    // the machine's locale and the user's settings: a plain UTF-8 locale, and settings in a folder that
+    // does not exist (the programs only read them there).
+    QMap<QString, QString> set = {{QStringLiteral("LANG"), QStringLiteral("C.UTF-8")},
+                                  {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zorvin-test")}};
     QByteArray input;           // written to standard input, which is then closed
     bool mergeChannels = false; // standard error into standard output, in the order written
     int timeoutMs = 30000;

@@ -1,0 +1,13 @@
+// The script that follows the language in force.
+#include "reading/script.h"
+
+#include "language/language.h"
+
+namespace reading {
+
+Script currentScript()
+{
+    return language::current() == language::Language::Traditional ? Script::Traditional : Script::Simplified;
+}
+
+} // namespace reading
