@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the command line (--help and --version answered without a display, --lang), the language, style
 // sheet, icon, fonts, the start-up window and the event loop.
 #include "gui/fonts.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time binding to the Velmor calendar library.
 #include "calendar/calendarlibrary.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lunar-time step without the window: input reading, conversion and the date check.
 #include "calendar/lunartime.h"
 

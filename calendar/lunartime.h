@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lunar-time step: date inputs to lunar date and four pillars through the calendar library.
 #pragma once
 

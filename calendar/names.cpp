@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's names, each table written once. Names that a traditional text writes otherwise go
 // through the translation (context "calendar"); stems, branches and the words of a lunar day are the
 // same in both scripts.

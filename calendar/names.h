@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every name of the Chinese calendar that the program writes: stems, branches, the sixty pairs, the
 // solar terms and the words of a lunar date (no widgets). Names come in the language in force: the
 // solar terms, month names and pillar words that traditional characters write otherwise are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book's ways of casting from what happens: names as typed, the hour, each method's checks and
 // numbers, and the words by the book.
 #include "casting/bookmethods.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book's ways of casting from what happens (counts, sounds, an object and its direction, lengths, a
 // given lunar date, words by the book, direct entry): their names as a user writes them, and the casting
 // itself (no widgets).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The casting engine: the lunar-time step, the checks and warnings, each method's numbers and the trace.
 #include "casting/casting.h"
 

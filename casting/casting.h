@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The casting engine: the form's inputs (or the command line's) to a complete casting, without windows.
 #pragma once
 

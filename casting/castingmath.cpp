@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Casting arithmetic: raw numbers of every method and their reduction to a casting record.
 #include "casting/castingmath.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Casting arithmetic without the window: each method's raw numbers and the common reduction.
 #pragma once
 

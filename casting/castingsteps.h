@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps that every casting method shares, for the engine's own sources (not a public interface).
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigram line patterns, the table of 64 hexagram names and the derivations 互 变 错 综.
 #include "casting/hexagram.h"
 

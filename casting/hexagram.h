@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigrams and hexagrams: line patterns, the 64 names and the derived hexagrams (no widgets).
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lookup in the generated per-ideograph tables.
 #include "casting/ideographtable.h"
 

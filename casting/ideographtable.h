@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables of one ASCII symbol per ideograph, generated from the Unicode character database (the tones,
 // the radicals' left parts): their layout and the lookup they share (no widgets).
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The left part of a Chinese character looked up by its radical, for the casting from one character by
 // the book (no widgets).
 #pragma once

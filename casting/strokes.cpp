@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stroke-count lookup: a linear search through the generated groups of strokes_table.cpp.
 #include "casting/strokes.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stroke counts of simplified Chinese characters, for casting from characters (no widgets).
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classical tone of a Chinese character (平 上 去 入), for the casting from words by the book
 // (no widgets).
 #pragma once

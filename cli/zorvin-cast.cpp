@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-cast: casts and reads a hexagram on the command line with the program's own engines; no display.
 #include "calendar/calendarlibrary.h"
 #include "casting/bookmethods.h"

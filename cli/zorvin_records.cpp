@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-records: lists, exports and imports the castings kept in ./info.db, without a display.
 //
 // Exit status: 0 done, 1 the database or a file failed or an import was refused (nothing written),

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture behind the program's windows: the compiled-in background, stretched over a whole window.
 #pragma once
 

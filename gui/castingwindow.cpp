@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The casting window: its pages, the 端法 object picker over the book's 类象, the hour, the checks of what
 // was typed, and the casting through the engine.
 #include "gui/castingwindow.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The casting window: the book's ways of casting from what happens, one page each, with the hour from the
 // clock, a typed moment or an hour branch; it casts through the engine and hands each casting on.
 #pragma once

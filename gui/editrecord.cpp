@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit dialog: the save dialog's completeness rule, then only the changed texts go to the store.
 #include "gui/editrecord.h"
 #include "ui_editrecord.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit dialog: corrects a stored casting's title, question and outcome later on.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standing in for the Windows font names with installed CJK families.
 #include "gui/fonts.h"
 

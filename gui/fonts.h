@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts the windows ask for by their Windows names, mapped to CJK families that exist on Linux.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hexagram figure: six bars drawn to the widget's size, the moving line in a second colour.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's high-DPI scaling for the whole program; must run before the QApplication exists.
 #pragma once
 

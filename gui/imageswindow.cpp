@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 类象 reference window: a tree of trigrams and their categories, filtered by reading::findImages.
 #include "gui/imageswindow.h"
 #include "ui_imageswindow.h"

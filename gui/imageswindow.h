@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 类象 reference window: every category of the eight trigrams, and a search over them.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up window: background, turning taiji, trigram ring and the hand-over to the main window.
 #include "gui/login.h"
 #include "ui_login.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up window: a turning taiji inside a counter-turning ring of the eight trigrams.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading window: rich text with the five figures, copy as plain text, save as a picture; the topic
 // and the 乾坤无互 rule it reads by, remembered in the settings.
 #include "gui/readingwindow.h"

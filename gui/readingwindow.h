@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading window: the reading of the casting on display, following each new casting or picked record,
 // read for the topic chosen in it and opening the 类象 reference window.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog: completeness check, then the store appends the casting to ./info.db.
 #include "gui/save.h"
 #include "ui_save.h"

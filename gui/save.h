@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog: stores the current casting with a title, the question and a verification note.
 #pragma once
 

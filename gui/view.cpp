@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records viewer: the store's rows through a lazily fetched model, and the actions on them.
 #include "gui/view.h"
 #include "ui_view.h"

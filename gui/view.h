@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records viewer: lists, filters and sorts the stored castings, hands a clicked one back to the main
 // window, and edits, deletes, exports and imports records through the store.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: form set-up, method switching, current time, result display and casting.
 #include "gui/widget.h"
 #include "ui_widget.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter over nlohmann's JSON: QString conversion, the program's written forms, and a strict
 // reader built on nlohmann's SAX interface.
 #include "json/json.h"

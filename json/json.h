@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JSON for every part of the program: nlohmann's ordered_json behind a thin adapter that writes
 // exactly the program's forms and reads strictly (no widgets).
 //

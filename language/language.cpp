@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language choice: locale names, the remembered choice, --lang, and the one translator.
 #include "language/language.h"
 

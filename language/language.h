@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language the program speaks: simplified Chinese as written, or traditional Chinese through the
 // compiled-in translation; chosen from the system locale, an explicit choice that is remembered, or
 // --lang for one run (no widgets).

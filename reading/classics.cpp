@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and checking a texts file, and the compiled-in copy behind classicTexts().
 #include "reading/classics.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classical texts of the 64 hexagrams (周易: 卦辞, 大象, 爻辞), compiled in and read once (no widgets).
 #pragma once
 

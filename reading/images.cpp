@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 类象 files: their strict loader, the compiled-in copies and the search over them.
 #include "reading/images.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 梅花易数's 八卦万物属类 (类象): the things each of the eight trigrams stands for, by category,
 // compiled in from reading/images.txt (simplified) and reading/images-hant.txt (traditional), with
 // their strict loader and the search of the reference window (no widgets).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading rules: phases of trigrams and branches, generating and overcoming, 体用, 旺衰, the calendar notes,
 // and the aids: the topic's line, the 生体 and 克体 notes, 应期 and the two parties.
 #include "reading/reading.h"

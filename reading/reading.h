@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading of a casting: 体 and 用, the five phases across 本, 互 and 变, the month's 旺衰, the
 // calendar behind the casting, and the book's aids to reading it: 类象, the topic asked about, 应期
 // and the two parties (no widgets).

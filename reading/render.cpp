@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading as plain text and as rich text, from one set of phrases.
 #include "reading/render.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renderings of a reading: the plain text (the window's copy and zorvin-cast's output), the window's
 // rich text, and the JSON of zorvin-cast --json. All are built from the same phrases.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strict line reading of the data files and the compiled-in copies behind them.
 #include "reading/textfile.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the classical texts' data files: strict UTF-8, one entry a line, comments and blank lines
 // skipped (no widgets).
 #pragma once

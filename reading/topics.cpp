@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topics files: their strict loader and the compiled-in copies.
 #include "reading/topics.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 梅花易数's eighteen 占 (what each kind of question reads from the relation of 体 and 用) and the
 // notes on a trigram that generates (生体) or overcomes (克体) 体, compiled in from reading/topics.txt
 // (simplified) and reading/topics-hant.txt (traditional), with their strict loader (no widgets).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV and JSON export of the records, and the import of a JSON export through the store's staging.
 #include "records/exchange.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backing up and restoring the records: CSV and JSON export, and the import of a JSON export, checked
 // record by record as it is read (no widgets).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records viewer's rows: chunks read through the store, read again whenever the filter or the order changes.
 #include "records/recordsmodel.h"
 

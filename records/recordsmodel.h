@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows the records viewer shows: a lazily fetched, filtered and sorted read of table info (no widgets).
 #pragma once
 

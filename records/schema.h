@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records database ./info.db: file name, table and columns, from which the store builds every statement.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records store: statements built from the schema's names, bound values, one transaction per change,
 // reads in short pieces, and waiting for another program as long as it makes progress.
 #include "records/store.h"

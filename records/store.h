@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records store: every statement run on ./info.db, each change in a transaction (no widgets).
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Adds SPDX licence headers to the project's own source files; run again, it changes nothing.
 
 Usage: python3 tools/add_spdx.py [--check] [FILE ...]

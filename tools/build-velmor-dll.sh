@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the 32-bit Windows Velmor.dll with Debian's mingw-w64 and checks its export table and version resource.
 #
 # Usage: tools/build-velmor-dll.sh [OUTPUT_DIR]     (default: build-velmor-windows beside the sources)

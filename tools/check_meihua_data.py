@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the 梅花易数 data files: 类象 (images) and topics, each in a simplified and a traditional master.
 
 Usage: python3 tools/check_meihua_data.py [--unihan-dir DIR] [READING_DIR]

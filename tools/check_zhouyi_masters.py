@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the simplified and the traditional masters of the 周易 texts say the same thing.
 
 Usage: python3 tools/check_zhouyi_masters.py [--unihan-dir DIR] SIMPLIFIED TRADITIONAL

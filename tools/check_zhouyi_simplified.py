@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the texts of reading/zhouyi.txt are written in simplified characters.
 
 Usage: python3 tools/check_zhouyi_simplified.py [--unihan-dir DIR] FILE

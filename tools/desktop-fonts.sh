@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a folder with the fonts a common Debian desktop brings besides the CJK font the program needs
 # (DejaVu, the URW base fonts, Noto CJK, Droid Sans Fallback, Noto Mono), unpacked from their Debian
 # packages without installing them, and a fontconfig file that adds them and their configuration to the

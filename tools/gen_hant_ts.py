@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates translations/zorvin_zh_Hant.ts, the traditional Chinese translation of every user-visible
 string, from the program's sources.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates casting/radicals_table.cpp, the strokes of a character's left part where its radical is it.
 
 Usage: python3 tools/gen_radicals.py [--unihan-dir DIR] [--output FILE]

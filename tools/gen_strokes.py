@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates casting/strokes_table.cpp, the stroke-count groups of simplified Chinese characters.
 
 Usage: python3 tools/gen_strokes.py [--unihan-dir DIR] [--output FILE]

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates casting/tones_table.cpp, the classical tone (平 上 去 入) of each ideograph.
 
 Usage: python3 tools/gen_tones.py [--unihan-dir DIR] [--output FILE]

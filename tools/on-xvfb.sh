@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private virtual X display (Xvfb) and exits with the command's status.
 #
 # Usage: tools/on-xvfb.sh [-s "SERVER ARGS"] [-r "X RESOURCES"] COMMAND [ARGS...]

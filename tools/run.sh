@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a fresh Debian 12 machine, builds Zorvin and Velmor, and starts Zorvin.
 # Its own build folder (build-run/, a release build without tests): tools/test.sh keeps build/.
 set -euo pipefail

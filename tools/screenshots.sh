@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots from the real program under a virtual X display: the start-up
 # window while it turns, the main window after a casting (F8), and the reading window of that
 # casting (F9). Then the same on a screen of

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, with apt and by name, what building and running Zorvin needs ("run"), or that plus
 # what the tests and the regeneration checks need ("test"). Run as root on Debian 12.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a fresh Debian 12 machine, builds everything and runs every test: the whole suite,
 # then the window-free tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

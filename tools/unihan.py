@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reading the Unicode character database's Unihan files, for the generators of committed tables."""
 
 import bz2

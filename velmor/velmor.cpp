@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: MIT
 // Velmor's eight calendar functions: lookups in the generated lunar-year and solar-term tables.
 #include "velmor.h"
 

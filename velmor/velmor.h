@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: MIT
 // Velmor: the Chinese lunisolar calendar (GB/T 33661-2017, Beijing time UTC+8) behind eight plain C functions.
 //
 // Conventions shared by every function:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: MIT
 // Day numbers of the proleptic Gregorian calendar (Howard Hinnant's days_from_civil and civil_from_days), shared by
 // the library and tools/velmor_gen: the generator stores each lunar new year as days after a Gregorian base date,
 // and the library must read it back with the very same arithmetic.

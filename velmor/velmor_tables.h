@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: MIT
 // Layout of Velmor's generated calendar tables and the order of the solar terms in them, shared by the library,
 // tools/velmor_gen and the check that decodes the tables against the generator's listing.
 #ifndef VELMOR_TABLES_H

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates Zorvin's pictures into a scratch folder and compares them byte
 # for byte with the committed ones next to this script.
 #

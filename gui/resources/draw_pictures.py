@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Zorvin's pictures: the window background 1.jpg and the program icon.
 
     draw_pictures.py [OUTPUT_FOLDER]

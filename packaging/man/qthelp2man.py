@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a section-1 manual page from a program's own --help and --version output.
 
 Usage: qthelp2man.py PROGRAM --sections FILE --date YYYY-MM-DD --output FILE.1

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark: castings with their reading per second on one core, zorvin-cast --batch (one process, one
 // JSON line per casting) against one zorvin-cast process per casting. Prints figures.
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark: one casting per method, from the click to the labels, with the real calendar
 // library; the engine alone with the reading and its renderings; zorvin-cast from start to exit
 // against /bin/true; and the resident memory of the program once the main window is up. Prints figures.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark of the records with 100,000 rows: opening the viewer, filtering and sorting it, the
 // viewer's resident memory against a book of 1,000 rows, and CSV export against `sqlite3 -csv` on
 // the same file in the same run (the Debian package sqlite3; skipped with a note when missing).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program and reports its peak resident memory, as the kernel counts it for that one child:
 //   peak_rss PROGRAM [ARGUMENTS...]
 // The program keeps this process's standard input, output and error; when it has ended, one line

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the three programs end to end: chosen by the locale variables, by the choice kept in
 // the settings, and by --lang over both for one run without keeping it; zorvin-cast's traditional
 // names, texts and reading in JSON and text; --lang refused where it is not a code.

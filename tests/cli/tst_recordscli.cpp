@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-records end to end: the built program run without a display on real ./info.db files.
 #include "program.h"
 #include "recordstest.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-cast end to end: worked castings read back from its JSON, the reading's aids (topic, 应期,
 // parties, 类象, 乾坤无互) with their options, its text, the castings it refuses as the window does
 // (exit 2), the input the form would not take (exit 1), and a run without the library.

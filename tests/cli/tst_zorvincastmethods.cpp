@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-cast with the book's methods end to end: castings read back from their JSON and text, bad input
 // (exit 1, one line on standard error, nothing on standard output) including a moment that does not
 // exist, a moment outside the calendar's range, and --batch with its JSON Lines.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the calendar library the way the program does, from wherever this probe has been copied, and
 // prints where it came from and what each call did: whether it reached the library, and its outputs.
 // The installed-tree test puts it into bin/; the calendar bridge's test beside no library, a stand-in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book's ways of casting from what happens, through casting::cast: the worked cases of 梅花易数 卷一
 // (and 起卦加数例) with the figures the book prints, a few castings of each method, where the hour comes
 // from, how words count and what was given or looked up, the 起卦加数 of 四柱起卦, and every refusal.

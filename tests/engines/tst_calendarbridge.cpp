@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar bridge on its own, without a window: reading a field's integer, the date check, the
 // conversion with its carried values, the solar terms around a moment, and loading the library beside
 // the program, a stand-in without exports, or none at all.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The casting engine without a window: every method through casting::cast and the real calendar
 // library, with its trace, record and five hexagrams written out; every refusal; what a refused casting
 // keeps; and a seeded run over arbitrary input.

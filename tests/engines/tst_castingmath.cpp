@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Casting arithmetic: each method's raw numbers, the reduction, the branch and stem-branch helpers.
 #include "calendar/names.h"
 #include "casting/castingmath.h"

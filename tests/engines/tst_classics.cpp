@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classical texts: the compiled-in file, its agreement with the hexagram model, and the parser's faults.
 #include "reading/classics.h"
 

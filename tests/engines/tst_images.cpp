@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 类象 lists: both compiled-in masters are well formed and line up entry by entry, well-known
 // items stand under their trigram, the search finds them, and the loader refuses what is malformed.
 #include "reading/images.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON adapter: what it reads (exact integers, -0, key order, the strict refusals with their place
 // in characters), what it writes (the program's forms, byte for byte) and the streaming array reader.
 #include "json/json.h"

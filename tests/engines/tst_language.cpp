@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language: locale names and preferred languages by table, the remembered choice and --lang over
 // it, the translation installed and removed, the hexagram names against the masters of each script,
 // and castings read in both languages, which differ in nothing but the script. Settings go to a folder

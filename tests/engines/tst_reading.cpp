@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading rules by tables (phases, relations and grades, 旺衰, 体用), and readings of real castings
 // with the calendar library: the relations in order, the calendar block, its notes and the solar terms;
 // the aids: the topic's line, the 生体 and 克体 notes, 应期, the parties, 乾坤无互 and their renderings.

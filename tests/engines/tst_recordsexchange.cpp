@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV and JSON export byte for byte, the checks of a file to import, and the round trip export -> import
 // into an empty folder that gives the same rows with the same storage classes.
 #include "records/exchange.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records store on real SQLite files: values and storage classes as the save dialog always stored
 // them, filter and sort, update and delete by rowid, and changes that fail leaving the file as it was.
 #include "records/store.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the stroke-count table: fixed points, absent characters and the GB 2312 repertoire.
 #include "casting/strokes.h"
 

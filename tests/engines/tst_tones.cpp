@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables generated from the Unicode character database for the words by the book: the classical tone
 // of well-known characters (入声 ones whose Mandarin tone is 1 or 2 above all), the left parts looked up by
 // the radical, and the layout of every entry of both tables.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eighteen topics and the 生体 and 克体 notes: both compiled-in masters are well formed and have the
 // same entries, each topic's relations stand where the book puts them, names go both ways, and the
 // loader refuses what is malformed.

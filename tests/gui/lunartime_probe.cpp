@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program that the lunar-time test copies into a folder of its choice and runs there,
 // so that the calendar library beside it is missing or replaced. It never looks for the library on
 // the system's library path, so an installed copy does not stand in for a missing one.

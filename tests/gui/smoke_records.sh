@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the records viewer of the real program with X11 key and mouse events: Delete in the
 # filter field edits the text and deletes no record, even with a row selected; in the table it
 # asks first, Return keeps the record (No is the default) and Y deletes it; F2 opens the edit

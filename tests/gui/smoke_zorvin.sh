@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program on a virtual display, waits for the start-up window and then the main
 # window, casts with F8 and checks the casting trace: the resources, the start-up hand-over (in real
 # time: 36 ticks of 150 ms) and the calendar library beside the program all work in the built executable.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window shows what the casting engine returns: for each way of casting on the form, the
 // trace, the five names and the title of the engine's casting of the same input; the warning box,
 // focus and kept display of each refusal. The engine's own results are tested without a window.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The casting window of the book's methods, through object names: opened by F7 and the main window's
 // context menu; every page casts, the main window shows the casting as a picked record (so Ctrl+S saves
 // it as any casting, the same seven columns) and the reading window follows; the 端法 picker over the

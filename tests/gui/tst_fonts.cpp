@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' fonts on a real X11 display: the Windows family names the program asks for resolve to
 // the CJK family the program maps them to, and every window is drawn as a picture that does not depend
 // on which other fonts are installed. Run once with the system's fonts and once with a common desktop

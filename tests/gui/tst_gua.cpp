@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hexagram figure: measures, colours, moving line and the blank state before the first display.
 #include "gui/gua.h"
 

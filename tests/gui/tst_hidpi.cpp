@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window at the screen's scale, on the real X11 platform with the program's high-DPI set-up:
 // run once on a virtual display of 96 dpi and once of 192 dpi (Xft.dpi), the expected scale given by
 // ZORVIN_EXPECTED_SCALE. Sizes and pixels are taken from the X server's copy of each window.

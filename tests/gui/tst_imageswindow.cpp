@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 类象 reference window: all eight trigrams with every category, and a search that shows where an
 // item stands (type 马 and see 乾, type 股 and see 巽), through object names.
 #include "gui/imageswindow.h"

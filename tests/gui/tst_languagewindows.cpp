@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window in each language through object names (a few texts each), a change of language from the
 // main window's context menu that every open window follows at once and that is remembered, a record
 // saved in one language, then listed and shown in the other, and a glyph in the windows' font for every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lunar-time step through the real form and the real calendar library, the date check, and
 // the program's behaviour when the library is missing or lacks its exports.
 #include "gui/widget.h"

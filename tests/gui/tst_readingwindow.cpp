@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading window from the main window: F9, a double click on a figure, the context menu; it follows
 // castings and records picked in the viewer, copies its text and saves its picture, and never blocks or
 // resizes the main window; its topic (remembered per question and as the last choice), the 乾坤无互

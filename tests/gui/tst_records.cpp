@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save dialog and the records viewer against real ./info.db files, alone and from the main window.
 #include "gui/gua.h"
 #include "gui/save.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records viewer's filter, sort, edit, delete, export and import on real ./info.db files, including
 // the answers to its question boxes and file dialogs and the faults that must change nothing.
 #include "gui/editrecord.h"

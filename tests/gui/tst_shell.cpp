@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the style sheet loader and the start-up window's hand-over to the main window.
 #include "gui/login.h"
 #include "gui/stylesheet.h"

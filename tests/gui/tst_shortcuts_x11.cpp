@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's shortcuts under real X11 key events: typed through the X server (XTEST, by
 // xdotool) while a line edit has the focus, F8 casts, Ctrl+S opens the save dialog, Ctrl+E the
 // records viewer, F9 the reading window and F7 the casting window. Runs on the xcb platform on a virtual display; the offscreen platform has no X11

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's form: validators, method switching, current time, shortcuts and the result display.
 #include "gui/gua.h"
 #include "gui/widget.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Window helpers for the scripts that drive the built program on a virtual display; source it after
 # starting the program as process $pid with its output in file $out.
 

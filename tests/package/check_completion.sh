@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the bash completion against the tools' own --help: every option is offered; an option whose
 # help lists its values ("--way pillars|hm1|hm2") is completed with exactly those, one whose
 # description lists Chinese words with those; every other value is of a kind the completion knows (a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the manual pages made in the build tree: each renders with man and no groff warning, names
 # every option of its program's --help, and every example of zorvin-cast and zorvin-records runs and
 # succeeds (in order, in an empty folder that holds book.json, an export of one record).

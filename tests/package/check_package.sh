@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages zorvin, libvelmor1 and libvelmor-dev from a copy of the source tree with
 # dpkg-buildpackage (debian/), and checks them as a Debian maintainer and a new user would:
 #  - lintian: no error and no warning (overrides only in debian/*.lintian-overrides, with their reason);

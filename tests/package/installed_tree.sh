@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix that the loader does not search (no ldconfig, no
 # LD_LIBRARY_PATH) and checks what such a tree must do on its own:
 #  - a C program built with `pkg-config --cflags --libs velmor` against it calls Velmor;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A C program of someone else's, built with `pkg-config --cflags --libs velmor`: the lunar date of
    the first day of the lunar year 2018, printed as year, month, day and leap flag. */
 #include <velmor.h>

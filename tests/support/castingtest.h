@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The casting engine's input for a method at a moment, written as the main window's fields hold it.
 #pragma once
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails if a source of an engine target included a header of Qt's GUI or widget library, as the
 # compiler's dependency files (*.o.d) of the build record it.
 # Run as: cmake -DBUILD_DIR=<build folder> -DTARGETS=<target;...> -P check_engine_includes.cmake

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails if PROGRAM needs Qt's GUI or widget library: the command-line tools must run without a display.
 # Run as: cmake -DREADELF=<readelf> -DPROGRAM=<file> -P check_no_gui.cmake
 execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)

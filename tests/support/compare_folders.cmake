@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless folders A and B hold the same files, byte for byte.
 # Run as: cmake -DA=<folder> -DB=<folder> -P compare_folders.cmake
 file(GLOB in_a RELATIVE ${A} ${A}/*)

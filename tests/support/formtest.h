@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the window tests: form widgets by object name, filling the main window's date inputs and
 // the record dialogs' fields, clicks, answers to modal boxes and file dialogs, and the debug messages
 // logged meanwhile.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a built program from a test: its exit code, standard output and standard error, with the
 // environment and working folder the test chooses.
 #pragma once

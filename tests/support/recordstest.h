@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the tests on real ./info.db files: seeding and checking through connections of their
 // own, file bytes, a lock held by another connection, and permissions that hold even for root.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times every Velmor function over random valid inputs, and the same Gregorian-to-lunar conversion through ICU's
 // Chinese calendar; run with the default flags, each figure is the median of 9 repetitions, per call.
 #include "velmor.h"

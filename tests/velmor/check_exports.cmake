@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the shared library LIBRARY defines exactly the eight calendar functions in its dynamic symbol table.
 # Run as: cmake -DNM=<nm> -DLIBRARY=<file> -P check_exports.cmake
 execute_process(COMMAND ${NM} -D --defined-only --format=just-symbols ${LIBRARY}

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Day numbers of the proleptic Gregorian calendar for the calendar library's tests and checks, counted year by year
 // and month by month. The library and its generator share Hinnant's closed formulas (velmor/velmor_days.h); this
 // slower, plainly written count is kept apart from them on purpose, so that the walks over every day check the

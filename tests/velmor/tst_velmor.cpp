@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Velmor calendar library through its eight exported functions.
 #include "velmor.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes every solar-term moment and every lunar month through Velmor's functions and compares each line with the
 // plain listing of `velmor_gen --plain`: the compact tables must say exactly what the generator computed. It walks
 // the years and terms in the generator's own ranges, order and numbering (velmor_tables.h), because it checks the

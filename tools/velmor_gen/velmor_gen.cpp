@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Computes Velmor's solar-term and lunar-month tables from the Swiss Ephemeris (JPL DE431 files) and writes them as C++.
 //
 // Usage: velmor_gen [--plain | --new-moons] [--zone SECONDS] [--ephe DIR] [-o FILE]

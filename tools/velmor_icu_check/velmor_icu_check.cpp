@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares Velmor's lunar dates with ICU's Chinese calendar on every supported day and lists where they disagree.
 //
 // Usage: velmor_icu_check [KNOWN_DIFFERENCES]
