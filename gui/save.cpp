@@ -63,6 +63,8 @@ void Save::on_pushButton_cancel_clicked()
 
 bool Save::store(QString *error)
 {
+    // Saving starts by naming the SQL drivers Qt found, in the debug output; it is part of what a save
+    // writes there, and it shows at once when the SQLite driver is missing.
     qDebug().noquote() << QSqlDatabase::drivers().join(QLatin1Char(' '));
 
     records::Store records(schema::databaseFile);
