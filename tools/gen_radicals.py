@@ -88,11 +88,7 @@ def main():
     args = parser.parse_args()
     version, parts = build_parts(args.unihan_dir)
     text = render(version, parts)
-    if args.output:
-        with open(args.output, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    else:
-        sys.stdout.buffer.write(text.encode("utf-8"))
+    unihan.write_output(text, args.output)
 
 
 if __name__ == "__main__":

@@ -30,10 +30,11 @@ The output is deterministic: no timestamps, iconv runs with LC_ALL=C.
 """
 
 import argparse
-import bz2
 import os
 import subprocess
 import sys
+
+import unihan
 
 GROUP_COUNT = 27          # groups 0-26; also the count of a character in none of them
 PLACEHOLDER = "\u26aa"    # ⚪, the only member of group 0
@@ -107,7 +108,7 @@ CHARS_PER_LINE = 40       # characters per string-literal line of the output
 
 
 def fail(message):
-    sys.exit("gen_strokes: " + message)
+    unihan.fail("gen_strokes", message)
 
 
 def gb2312_hanzi():
@@ -128,22 +129,10 @@ def gb2312_hanzi():
 
 def read_unihan(unihan_dir):
     """Returns (Unicode version, kTotalStrokes, kRSUnicode), the fields keyed by character."""
-    total, radical_strokes, version = {}, {}, None
-    path = os.path.join(unihan_dir, "Unihan_IRGSources.txt.bz2")
-    with bz2.open(path, "rt", encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("# Unicode version:"):
-                version = line.split(":", 1)[1].strip()
-            if line.startswith("#") or not line.strip():
-                continue
-            code, field, value = line.rstrip("\n").split("\t")
-            ch = chr(int(code[2:], 16))
-            if field == "kTotalStrokes":
-                total[ch] = [int(v) for v in value.split()]
-            elif field == "kRSUnicode":
-                radical_strokes[ch] = value.split()
-    if version is None:
-        fail("no Unicode version in " + path)
+    version, fields = unihan.read_fields("gen_strokes", unihan_dir, "Unihan_IRGSources.txt.bz2",
+                                         ["kTotalStrokes", "kRSUnicode"])
+    total = {ch: [int(v) for v in value.split()] for ch, value in fields["kTotalStrokes"].items()}
+    radical_strokes = {ch: value.split() for ch, value in fields["kRSUnicode"].items()}
     return version, total, radical_strokes
 
 
@@ -264,11 +253,7 @@ def main():
 
     version, groups = build_groups(args.unihan_dir)
     text, entries = render(version, groups)
-    if args.output:
-        with open(args.output, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    else:
-        sys.stdout.buffer.write(text.encode("utf-8"))
+    unihan.write_output(text, args.output)
     sizes = " ".join("%d:%d" % (g, len(group)) for g, group in enumerate(groups))
     print("gen_strokes: %d entries, %d distinct characters besides the placeholder; sizes %s"
           % (entries, len({c for group in groups for c in group}) - 1, sizes), file=sys.stderr)

@@ -132,11 +132,7 @@ def main():
         print("gen_tones: %d entries of %s agree with Unihan %s" % (len(table), args.verify, version))
         return
     text = render(version, tones)
-    if args.output:
-        with open(args.output, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-    else:
-        sys.stdout.buffer.write(text.encode("utf-8"))
+    unihan.write_output(text, args.output)
 
 
 if __name__ == "__main__":

@@ -37,6 +37,15 @@ def read_fields(tool, unihan_dir, name, fields):
     return version, values
 
 
+def write_output(text, path):
+    """Writes a generated table to path, or to standard output when path is None, as UTF-8 with LF."""
+    if path:
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+    else:
+        sys.stdout.buffer.write(text.encode("utf-8"))
+
+
 def code_points():
     """Every code point of RANGES, in order."""
     for first, last, _ in RANGES:
