@@ -57,15 +57,7 @@ constexpr int kFlushSize = 256 * 1024;
 // typed or pasted can steer the terminal.
 QString named(const QString &name)
 {
-    QString out;
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return json::escapeControls(name);
 }
 
 void say(const QString &message)

@@ -145,22 +145,6 @@ private:
     bool isEnd;
 };
 
-// Escapes every control character (U+0000–U+001F, U+007F–U+009F) of text as \u00XX, so that what is
-// quoted from a file cannot steer a terminal.
-QString escapeControls(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
-
 // text cut after maxChars characters (never inside a surrogate pair), with "…" when something was cut.
 QString cut(const QString &text, int maxChars)
 {
@@ -536,6 +520,20 @@ QString shown(const Value &value, int maxChars)
     QString out;
     appendShown(out, value, maxChars + 1);
     return cut(escapeControls(out), maxChars);
+}
+
+QString escapeControls(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace json

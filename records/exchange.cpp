@@ -14,8 +14,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,19 @@
 namespace records {
 
 namespace {
+
+// The columns' names as the JSON keys of a record, in column order; made once, as every record of an
+// import or export uses them.
+const std::vector<std::string> &columnKeys()
+{
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (const QString &column : schema::columns)
+            k.push_back(json::utf8(column));
+        return k;
+    }();
+    return keys;
+}
 
 // Output is handed to the device in pieces of about this size (bytes).
 constexpr int kFlushSize = 256 * 1024;
@@ -262,8 +278,9 @@ bool recordRow(int index, const json::Value &record, Values *row, QString *error
              QCoreApplication::translate("records", "%1: not an object but %2").arg(where, json::shown(record)));
         return false;
     }
+    const std::vector<std::string> &keys = columnKeys();
     for (auto it = record.begin(); it != record.end(); ++it) {
-        if (!schema::columns.contains(QString::fromStdString(it.key()))) {
+        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
             tell(error, QCoreApplication::translate("records", "%1: unknown field %2")
                             .arg(where, json::shown(json::Value(it.key()))));
             return false;
@@ -271,8 +288,9 @@ bool recordRow(int index, const json::Value &record, Values *row, QString *error
     }
     row->clear();
     row->reserve(schema::columnCount);
-    for (const QString &column : schema::columns) {
-        const std::string key = json::utf8(column);
+    for (int c = 0; c < schema::columnCount; ++c) {
+        const QString &column = schema::columns.at(c);
+        const std::string &key = keys[size_t(c)];
         if (!record.contains(key)) {
             tell(error, QCoreApplication::translate("records", "%1: missing field %2").arg(where, column));
             return false;
@@ -325,10 +343,11 @@ bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side)
 {
     QByteArray buffer("[");
     bool first = true;
-    const bool done = stream(store, out, buffer, [&first](QByteArray &b, const Values &row) {
+    const std::vector<std::string> &keys = columnKeys();
+    const bool done = stream(store, out, buffer, [&first, &keys](QByteArray &b, const Values &row) {
         json::Value object = json::Value::object();
         for (int c = 0; c < row.size(); ++c)
-            object[json::utf8(schema::columns.at(c))] = jsonValue(row.at(c));
+            object[keys[size_t(c)]] = jsonValue(row.at(c));
         b += first ? "\n  " : ",\n  ";
         b += json::write(object);
         first = false;
