@@ -269,7 +269,7 @@ Casting castByTheBook(const Input &input, CalendarLibrary &library, const LunarT
         return refuse(c, Refusal::BadHour);
     if (input.hourBranch == 0) {
         // A moment: the calendar for the reading, and the hour of the methods that take one.
-        c.moment = steps::moment(input);
+        c.moment = momentOf(input);
         c.hasMoment = true;
         c.fresh = lunarStep(input, library, c.calendar, &c.lunarTrace);
         solarTermsAround(library, c.moment, &c.term, &c.nextTerm);

@@ -23,16 +23,12 @@ const char kCharactersPattern[] = "(?s).*(\\..*)+";
 
 namespace {
 
-// One trace line: items separated by single spaces, as the debug output writes them.
-QString line(const QStringList &items)
-{
-    return items.join(QLatin1Char(' '));
-}
-
 QString number(qint64 n)
 {
     return QString::number(n);
 }
+
+} // namespace
 
 SolarInputs momentOf(const Input &in)
 {
@@ -46,18 +42,11 @@ SolarInputs momentOf(const Input &in)
     return m;
 }
 
-} // namespace
-
 namespace steps {
-
-SolarInputs moment(const Input &in)
-{
-    return momentOf(in);
-}
 
 QString traceLine(const QStringList &items)
 {
-    return line(items);
+    return items.join(QLatin1Char(' '));
 }
 
 Casting refuse(Casting c, Refusal why, int position)
@@ -72,30 +61,13 @@ Casting finish(Casting c, const RawNumbers &raw)
 {
     const Reduction r = reduce(raw);
     c.reduction = r;
-    c.trace << line({number(r.raw.shang), number(r.raw.xia), number(r.raw.dong)})
-            << line({number(r.remShang), number(r.remXia), number(r.remDong)})
-            << line({QStringLiteral("上:"), number(r.shang), QStringLiteral("下:"), number(r.xia),
+    c.trace << traceLine({number(r.raw.shang), number(r.raw.xia), number(r.raw.dong)})
+            << traceLine({number(r.remShang), number(r.remXia), number(r.remDong)})
+            << traceLine({QStringLiteral("上:"), number(r.shang), QStringLiteral("下:"), number(r.xia),
                      QStringLiteral("动:"), number(r.dong)});
     c.shang = r.shang;
     c.xia = r.xia;
     c.dong = r.dong;
-    c.hexagrams = hexagram::derive(c.shang, c.xia, c.dong);
-    return c;
-}
-
-Casting takeRecord(Casting c, Refusal why)
-{
-    const Input &in = c.input;
-    if (!hexagram::isValidRecord(in.recordUpper, in.recordLower, in.recordMoving))
-        return refuse(c, why);
-    Reduction &r = c.reduction;
-    r.raw = {in.recordUpper, in.recordLower, in.recordMoving};
-    r.remShang = in.recordUpper % 8;
-    r.remXia = in.recordLower % 8;
-    r.remDong = in.recordMoving % 6;
-    c.shang = r.shang = in.recordUpper;
-    c.xia = r.xia = in.recordLower;
-    c.dong = r.dong = in.recordMoving;
     c.hexagrams = hexagram::derive(c.shang, c.xia, c.dong);
     return c;
 }
@@ -106,12 +78,25 @@ namespace {
 
 using steps::finish;
 using steps::refuse;
+using steps::traceLine;
 
 // A stored record is taken as it is, once it is known to be one that can be shown; its numbers stand
 // for the raw sums.
 Casting takeRecord(Casting c)
 {
-    return steps::takeRecord(c, Refusal::BadRecord);
+    const Input &in = c.input;
+    if (!hexagram::isValidRecord(in.recordUpper, in.recordLower, in.recordMoving))
+        return refuse(c, Refusal::BadRecord);
+    Reduction &r = c.reduction;
+    r.raw = {in.recordUpper, in.recordLower, in.recordMoving};
+    r.remShang = in.recordUpper % 8;
+    r.remXia = in.recordLower % 8;
+    r.remDong = in.recordMoving % 6;
+    c.shang = r.shang = in.recordUpper;
+    c.xia = r.xia = in.recordLower;
+    c.dong = r.dong = in.recordMoving;
+    c.hexagrams = hexagram::derive(c.shang, c.xia, c.dong);
+    return c;
 }
 
 } // namespace
@@ -131,9 +116,9 @@ Conversion lunarStep(const Input &input, CalendarLibrary &library, LunarTime &ti
 {
     const Conversion written = convertLunarTime(library, momentOf(input), time);
     if (trace) {
-        *trace << line({QStringLiteral("农历时间:"), number(time.lunarYear), number(time.lunarMonth),
+        *trace << traceLine({QStringLiteral("农历时间:"), number(time.lunarYear), number(time.lunarMonth),
                         number(time.lunarDay), time.leapMonth ? QStringLiteral("true") : QStringLiteral("false")})
-               << line({QStringLiteral("四柱序号:"), number(time.yearNum), number(time.monthNum),
+               << traceLine({QStringLiteral("四柱序号:"), number(time.yearNum), number(time.monthNum),
                         number(time.dayNum), number(time.hourNum)});
     }
     return written;
@@ -165,7 +150,7 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
         const QString &text = input.characters;
         if (text.isEmpty())
             return refuse(c, Refusal::NoCharacters);
-        c.trace << line({QStringLiteral("起卦方式:"),
+        c.trace << traceLine({QStringLiteral("起卦方式:"),
                          QString::fromUtf8(text.size() == 1 ? kOneCharacterText : kCharactersText)});
         raw = fromCharacters(text, c.hourNumber);
         break;
@@ -182,30 +167,30 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
     case Method::Numbers:
         if (!calendarData)
             return refuse(c, Refusal::NoCalendarData);
-        c.trace << line({QStringLiteral("时支序号:"), number(c.hourNumber)});
+        c.trace << traceLine({QStringLiteral("时支序号:"), number(c.hourNumber)});
         if (input.method == Method::Numbers) {
             if (input.numbers.isEmpty())
                 return refuse(c, Refusal::NoNumbers);
             const bool one = !input.numbers.contains(QLatin1Char('.'));
-            c.trace << line({QStringLiteral("起卦方式:"), QString::fromUtf8(one ? kOneNumberText : kNumbersText)});
+            c.trace << traceLine(
+                {QStringLiteral("起卦方式:"), QString::fromUtf8(one ? kOneNumberText : kNumbersText)});
             raw = fromNumbers(input.numbers, c.hourNumber);
         } else if (input.method == Method::Pillars) {
             if (!isAcceptedSolarDate(c.moment.year, c.moment.month, c.moment.day))
                 return refuse(c, Refusal::BadDate);
             c.yearNumber = calendar::branchNumber(t.yearNum);
-            c.trace << line({QStringLiteral("相关数据:"), number(c.yearNumber), number(t.lunarMonth),
+            c.trace << traceLine({QStringLiteral("相关数据:"), number(c.yearNumber), number(t.lunarMonth),
                              number(t.lunarDay), number(c.hourNumber)})
-                    << line({QStringLiteral("起卦方式:"), QString::fromUtf8(kFourPillarsText)});
-            raw = fromFourPillars(c.yearNumber, t.lunarMonth, t.lunarDay, c.hourNumber);
-            if (input.added != 0) { // 起卦加数: the same moment for several askers, each with his own number
-                if (input.added < 0)
-                    return refuse(c, Refusal::BadAdded);
-                c.trace << line({QStringLiteral("起卦加数:"), number(input.added)});
-                raw = fromLunarDate(c.yearNumber, t.lunarMonth, t.lunarDay, input.added, c.hourNumber);
-            }
+                    << traceLine({QStringLiteral("起卦方式:"), QString::fromUtf8(kFourPillarsText)});
+            // 起卦加数: the same moment for several askers, each with his own number (0 adds nothing).
+            if (input.added < 0)
+                return refuse(c, Refusal::BadAdded);
+            if (input.added != 0)
+                c.trace << traceLine({QStringLiteral("起卦加数:"), number(input.added)});
+            raw = fromLunarDate(c.yearNumber, t.lunarMonth, t.lunarDay, input.added, c.hourNumber);
         } else {
-            c.trace << line({QStringLiteral("相关数据:"), number(input.hour), number(input.minute)})
-                    << line({QStringLiteral("起卦方式:"), QString::fromUtf8(kHourMinuteText)});
+            c.trace << traceLine({QStringLiteral("相关数据:"), number(input.hour), number(input.minute)})
+                    << traceLine({QStringLiteral("起卦方式:"), QString::fromUtf8(kHourMinuteText)});
             raw = input.method == Method::HourMinute ? fromHourMinute(input.hour, input.minute)
                                                      : fromHourMinuteDigits(input.hour, input.minute);
         }

@@ -181,6 +181,10 @@ extern const char kCharactersPattern[];
 // True when `text` could stand in a field with this validator: a match, or a prefix of one.
 bool fieldAccepts(const char *pattern, const QString &text);
 
+// The date inputs of `input` read as integers (0 for a field that does not read), as Casting::moment
+// holds them.
+SolarInputs momentOf(const Input &input);
+
 // The lunar-time step alone: reads the date inputs, converts them through the library into `time` (a
 // part the library does not write keeps its value) and returns what was written. Appends the two trace
 // lines to `trace` when given.

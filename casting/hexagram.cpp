@@ -166,6 +166,14 @@ QString trigramName(int n)
     return translated(kTrigramNames[n - 1]);
 }
 
+QString trigramWithSymbol(int n)
+{
+    if (!isTrigramNumber(n))
+        return QString();
+    // U+2630 … U+2637 run in the same Earlier-Heaven order as the trigram numbers.
+    return trigramName(n) + QChar(0x2630 + n - 1);
+}
+
 Lines primaryLines(int upper, int lower)
 {
     Lines l{true, true, true, true, true, true};

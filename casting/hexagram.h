@@ -63,6 +63,8 @@ QString lineLabel(const Lines &lines, int line);
 
 // Name of trigram 1–8 (乾 兑 离 震 巽 坎 艮 坤); empty otherwise.
 QString trigramName(int n);
+// The name followed by the trigram's symbol (乾☰ … 坤☷); empty for a number that is not 1–8.
+QString trigramWithSymbol(int n);
 
 // True when (shang, xia, dong) is a casting record that can be shown: 1–8, 1–8, 1–6.
 constexpr bool isValidRecord(int shang, int xia, int dong)

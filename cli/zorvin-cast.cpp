@@ -71,14 +71,7 @@ bool readRealMoment(const QString &text, casting::Input &in, QString *error)
 {
     if (!readMoment(text, in, error))
         return false;
-    SolarInputs m;
-    m.year = readInteger(in.year);
-    m.month = readInteger(in.month);
-    m.day = readInteger(in.day);
-    m.hour = in.hour;
-    m.minute = in.minute;
-    m.second = in.second;
-    if (!isValidMoment(m)) {
+    if (!isValidMoment(casting::momentOf(in))) {
         *error = QStringLiteral("there is no such day: %1").arg(text.trimmed());
         return false;
     }
@@ -90,13 +83,10 @@ QString refusalMessage(const casting::Casting &c)
 {
     const casting::Input &in = c.input;
     const int p = c.refusalPosition;
+    // The character a refusal names: the engine keeps the characters it counted (white space left out).
     auto character = [&c, p]() {
-        const QVector<uint> codes = c.input.words.toUcs4();
-        QVector<uint> letters;
-        for (uint code : codes)
-            if (!QChar::isSpace(code))
-                letters << code;
-        return p >= 0 && p < letters.size() ? QString::fromUcs4(&letters[p], 1) : QString();
+        const auto &characters = c.words.characters;
+        return p >= 0 && p < characters.size() ? QString::fromUcs4(&characters.at(p).code, 1) : QString();
     };
     switch (c.refusal) {
     case casting::Refusal::None: break;
