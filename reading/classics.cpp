@@ -168,9 +168,13 @@ const HexagramTexts &classicTexts(const hexagram::Lines &lines, Script script)
         }
         return parse.hexagrams; // all empty after a failure
     };
+    // Each script's master is read when it is first asked for: a run that speaks one never reads the other.
+    if (script == Script::Traditional) {
+        static const std::array<HexagramTexts, 64> traditional = load(Script::Traditional);
+        return traditional[figureIndex(lines)];
+    }
     static const std::array<HexagramTexts, 64> simplified = load(Script::Simplified);
-    static const std::array<HexagramTexts, 64> traditional = load(Script::Traditional);
-    return (script == Script::Traditional ? traditional : simplified)[figureIndex(lines)];
+    return simplified[figureIndex(lines)];
 }
 
 } // namespace reading

@@ -19,22 +19,6 @@ const char *const kLabels[2][imageCategoryCount] = {
      "交易", "求利", "出行", "謁見", "疾病", "官訟", "墳墓", "姓字", "數目", "方道", "五色", "五味", "說卦", "類象"},
 };
 
-// The trigrams in the files' order (the family order of the book), with their numbers (乾 1 … 坤 8).
-struct FileTrigram
-{
-    const char *name[2]; // simplified, traditional
-    int number;
-};
-constexpr FileTrigram kFileOrder[8] = {
-    {{"乾", "乾"}, 1}, {{"坤", "坤"}, 8}, {{"震", "震"}, 4}, {{"巽", "巽"}, 5},
-    {{"坎", "坎"}, 6}, {{"离", "離"}, 3}, {{"艮", "艮"}, 7}, {{"兑", "兌"}, 2},
-};
-
-int scriptIndex(Script script)
-{
-    return script == Script::Traditional ? 1 : 0;
-}
-
 ImagesParse failure(int line, const QString &message)
 {
     ImagesParse parse;
@@ -94,7 +78,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         const QString missing = missingCategory(parse.trigrams[current], script);
         if (!missing.isEmpty()) {
             return QStringLiteral("[%1] (line %2) has no %3 before line %4")
-                .arg(QString::fromUtf8(kFileOrder[seen - 1].name[s]))
+                .arg(QString::fromUtf8(kFileTrigrams[seen - 1].name[s]))
                 .arg(headerLine)
                 .arg(missing)
                 .arg(line);
@@ -111,7 +95,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
                 return failure(entry.number, problem);
             if (seen == 8)
                 return failure(entry.number, QStringLiteral("a ninth trigram [%1]").arg(m.captured(1)));
-            const FileTrigram &expected = kFileOrder[seen];
+            const FileTrigram &expected = kFileTrigrams[seen];
             if (m.captured(1) != QString::fromUtf8(expected.name[s])) {
                 return failure(entry.number, QStringLiteral("expected [%1] here, found [%2]")
                                                  .arg(QString::fromUtf8(expected.name[s]), m.captured(1)));
@@ -160,7 +144,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
     if (!problem.isEmpty())
         return failure(endLine, problem);
     if (seen < 8)
-        return failure(endLine, QStringLiteral("[%1] is missing").arg(QString::fromUtf8(kFileOrder[seen].name[s])));
+        return failure(endLine, QStringLiteral("[%1] is missing").arg(QString::fromUtf8(kFileTrigrams[seen].name[s])));
     return parse;
 }
 
@@ -183,10 +167,22 @@ const TrigramImages &trigramImages(int trigram, Script script)
         }
         return parse.trigrams;
     };
-    static const std::array<TrigramImages, 8> simplified = load(Script::Simplified);
-    static const std::array<TrigramImages, 8> traditional = load(Script::Traditional);
     const int index = trigram >= 1 && trigram <= 8 ? trigram - 1 : 0;
-    return script == Script::Traditional ? traditional[index] : simplified[index];
+    // Each script's master is read when it is first asked for: a run that speaks one never reads the other.
+    if (script == Script::Traditional) {
+        static const std::array<TrigramImages, 8> traditional = load(Script::Traditional);
+        return traditional[index];
+    }
+    static const std::array<TrigramImages, 8> simplified = load(Script::Simplified);
+    return simplified[index];
+}
+
+std::array<int, 8> bookOrder()
+{
+    std::array<int, 8> order{};
+    for (int i = 0; i < 8; ++i)
+        order[size_t(i)] = kFileTrigrams[i].number;
+    return order;
 }
 
 QVector<ImageHit> findImages(const QString &text, Script script)

@@ -63,6 +63,10 @@ ImagesParse parseImages(const QByteArray &utf8, Script script);
 // The compiled-in file of a script (":/reading/images.txt" or ":/reading/images-hant.txt").
 QByteArray compiledImagesFile(Script script);
 
+// The trigrams 1–8 in the order the book lists their things (乾 坤 震 巽 坎 离 艮 兑), as the files keep
+// them.
+std::array<int, 8> bookOrder();
+
 // The compiled-in images of trigram 1–8, parsed once on first use (thread-safe). Were the file
 // malformed (the tests prove it is not), this warns once and every trigram has no lines.
 const TrigramImages &trigramImages(int trigram, Script script = currentScript());

@@ -144,7 +144,7 @@ Timing timingOf(const casting::Casting &c, Posture posture, const QVector<Relati
         }
     }
     for (const RelationRow &row : relations) {
-        const TimingRow timing{row.stage, row.trigram, trigramDays(row.trigram), row.trigram};
+        const TimingRow timing{row.stage, row.trigram, trigramDays(row.trigram)};
         if (row.relation == Relation::GeneratesTi)
             t.favourable.append(timing);
         else if (row.relation == Relation::OvercomesTi)
@@ -171,16 +171,25 @@ Parties partiesOf(Element ti, Element yong, const QVector<RelationRow> &relation
 
 } // namespace
 
+namespace {
+
+// By Role.
+const char *const kRoleNames[5] = {
+    QT_TRANSLATE_NOOP("reading", "体"),   QT_TRANSLATE_NOOP("reading", "用"),
+    QT_TRANSLATE_NOOP("reading", "上互"), QT_TRANSLATE_NOOP("reading", "下互"),
+    QT_TRANSLATE_NOOP("reading", "变"),
+};
+
+} // namespace
+
 QString roleName(Role role)
 {
-    switch (role) {
-    case Role::Ti: return QCoreApplication::translate("reading", "体");
-    case Role::Yong: return QCoreApplication::translate("reading", "用");
-    case Role::NuclearUpper: return QCoreApplication::translate("reading", "上互");
-    case Role::NuclearLower: return QCoreApplication::translate("reading", "下互");
-    case Role::Changed: return QCoreApplication::translate("reading", "变");
-    }
-    return QString();
+    return QCoreApplication::translate("reading", kRoleNames[int(role)]);
+}
+
+QString roleKey(Role role)
+{
+    return QString::fromUtf8(kRoleNames[int(role)]);
 }
 
 bool hasCastingTotal(casting::Method method)

@@ -125,8 +125,10 @@ struct Options
 
 // The five trigrams a reading is made of, by the part each plays.
 enum class Role { Ti, Yong, NuclearUpper, NuclearLower, Changed };
-// 体 用 上互 下互 变.
+// 体 用 上互 下互 变, in the language in force.
 QString roleName(Role role);
+// The same as the JSON writes it: the simplified name whatever the language.
+QString roleKey(Role role);
 
 struct RoleTrigram
 {
@@ -170,9 +172,8 @@ struct TrigramNote
 struct TimingRow
 {
     Stage stage;
-    int trigram;      // 1–8
+    int trigram;      // 1–8; its number, read as a count of days, too
     QStringList days; // its 卦气: the stems and branches of its phase (乾兑 庚辛申酉 …)
-    int number;       // its number 1–8, read as a count of days
 };
 
 // 应期: the book's timing facts, never one predicted date.

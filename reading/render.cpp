@@ -29,13 +29,9 @@ struct Item
 // The five cells of a row of the relations table: stage, trigram, phase, relation, grade.
 using RelationCells = std::array<QString, 5>;
 
-const QString kSpace = QStringLiteral("　"); // full-width: keeps the columns of Chinese text aligned
+using hexagram::trigramWithSymbol;
 
-QString trigramWithSymbol(int trigram)
-{
-    // U+2630 … U+2637 run in the same Earlier-Heaven order as the trigram numbers.
-    return hexagram::trigramName(trigram) + QChar(0x2630 + trigram - 1);
-}
+const QString kSpace = QStringLiteral("　"); // full-width: keeps the columns of Chinese text aligned
 
 QString lineName(int line)
 {
@@ -717,7 +713,7 @@ QString daysText(const TimingRow &row)
 {
     return QCoreApplication::translate("reading", "%1%2　%3日；卦数 %4")
         .arg(stageWord(row.stage), trigramWithSymbol(row.trigram), row.days.join(QString()))
-        .arg(row.number);
+        .arg(row.trigram);
 }
 
 // Half days as days: "5", or "4.5" for half an odd total.
@@ -844,14 +840,11 @@ json::Value timingRowsJson(const QVector<TimingRow> &rows)
 {
     json::Value list = json::Value::array();
     for (const TimingRow &row : rows) {
-        json::Value days = json::Value::array();
-        for (const QString &d : row.days)
-            days.push_back(d);
         list.push_back({{"trigram", row.trigram},
                         {"name", hexagram::trigramName(row.trigram)},
                         {"stage", stageName(row.stage)},
-                        {"days", days},
-                        {"number", row.number}});
+                        {"days", stringsJson(row.days)},
+                        {"number", row.trigram}});
     }
     return list;
 }
@@ -878,15 +871,12 @@ json::Value topicJson(const Reading &r)
     const TopicReading &t = r.topic;
     if (t.topic == Topic::None)
         return json::Value();
-    json::Value notes = json::Value::array();
-    for (const QString &note : t.notes)
-        notes.push_back(note);
     json::Value out = {{"name", topicName(t.topic)},
                        {"relation",
                         t.byRelation ? json::Value(relationName(t.relation, Stage::Primary)) : json::Value()},
                        {"text", t.text},
                        {"general", t.general},
-                       {"notes", notes}};
+                       {"notes", stringsJson(t.notes)}};
     if (!t.byRelation) {
         json::Value weather = json::Value::array();
         for (const WeatherTrigram &w : t.weather)
@@ -915,30 +905,14 @@ json::Value trigramNotesJson(const Reading &r)
     return list;
 }
 
-// A role as the JSON writes it, whatever language the window is shown in.
-QString roleKey(Role role)
-{
-    switch (role) {
-    case Role::Ti: return QStringLiteral("体");
-    case Role::Yong: return QStringLiteral("用");
-    case Role::NuclearUpper: return QStringLiteral("上互");
-    case Role::NuclearLower: return QStringLiteral("下互");
-    case Role::Changed: return QStringLiteral("变");
-    }
-    return QString();
-}
-
 json::Value imagesJson(const Reading &r)
 {
     json::Value list = json::Value::array();
     for (const RoleTrigram &rt : r.trigrams) {
         json::Value categories = json::Value::object();
         for (const ImageLine &line : trigramImages(rt.trigram).lines) {
-            json::Value items = json::Value::array();
-            for (const QString &item : line.items)
-                items.push_back(item);
             // A key: the same in every language.
-            categories[imageCategoryLabel(line.category, Script::Simplified).toStdString()] = items;
+            categories[imageCategoryLabel(line.category, Script::Simplified).toStdString()] = stringsJson(line.items);
         }
         list.push_back({{"role", roleKey(rt.role)},
                         {"trigram", rt.trigram},

@@ -53,4 +53,9 @@ QByteArray compiledFile(const QString &path)
     return file.readAll();
 }
 
+const FileTrigram kFileTrigrams[8] = {
+    {{"乾", "乾"}, 1}, {{"坤", "坤"}, 8}, {{"震", "震"}, 4}, {{"巽", "巽"}, 5},
+    {{"坎", "坎"}, 6}, {{"离", "離"}, 3}, {{"艮", "艮"}, 7}, {{"兑", "兌"}, 2},
+};
+
 } // namespace reading

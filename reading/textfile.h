@@ -4,6 +4,8 @@
 // skipped (no widgets).
 #pragma once
 
+#include "reading/script.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -21,6 +23,21 @@ struct TextLine
 // counts as text, so a file that starts with one is refused at its first entry); *endLine is the line
 // after the last one, where a fault found at the end of the input is reported.
 bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine);
+
+// The eight trigrams in the order the 类象 and topic files list them (the family order of the book:
+// 乾 坤 震 巽 坎 离 艮 兑), each with its name in the two scripts and its number (乾 1 … 坤 8).
+struct FileTrigram
+{
+    const char *name[2]; // simplified, traditional: index by scriptIndex()
+    int number;
+};
+extern const FileTrigram kFileTrigrams[8];
+
+// 0 for simplified, 1 for traditional: the index of a script in tables written in both.
+inline int scriptIndex(Script script)
+{
+    return script == Script::Traditional ? 1 : 0;
+}
 
 // A resource compiled into the reading engine (":/reading/…"); empty, with a warning, when it cannot be
 // read.

@@ -36,24 +36,8 @@ const FileRelation kRelations[5] = {
     {Relation::Same, {"比和", "比和"}},
 };
 
-// The trigrams in the files' order (乾 坤 震 巽 坎 离 艮 兑), with their numbers (乾 1 … 坤 8).
-struct FileTrigram
-{
-    const char *name[2];
-    int number;
-};
-const FileTrigram kTrigrams[8] = {
-    {{"乾", "乾"}, 1}, {{"坤", "坤"}, 8}, {{"震", "震"}, 4}, {{"巽", "巽"}, 5},
-    {{"坎", "坎"}, 6}, {{"离", "離"}, 3}, {{"艮", "艮"}, 7}, {{"兑", "兌"}, 2},
-};
-
 const char *const kGeneral[2] = {"总", "總"};
 const char *const kNote = "注";
-
-int scriptIndex(Script script)
-{
-    return script == Script::Traditional ? 1 : 0;
-}
 
 QString u(const char *text)
 {
@@ -75,7 +59,7 @@ QStringList blockLabels(int block, int s)
     if (block < topicCount)
         labels << u(kGeneral[s]);
     if (block == 0 || block >= topicCount) {
-        for (const FileTrigram &t : kTrigrams)
+        for (const FileTrigram &t : kFileTrigrams)
             labels << u(t.name[s]);
     } else {
         for (const FileRelation &r : kRelations)
@@ -89,14 +73,14 @@ void store(TopicsParse &parse, int block, int field, const QString &text)
 {
     if (block == generatingBlock || block == overcomingBlock) {
         auto &notes = block == generatingBlock ? parse.generating : parse.overcoming;
-        notes[kTrigrams[field].number - 1] = text;
+        notes[kFileTrigrams[field].number - 1] = text;
         return;
     }
     TopicText &topic = parse.topics[block];
     if (field == 0)
         topic.general = text;
     else if (block == 0)
-        topic.trigrams[kTrigrams[field - 1].number - 1] = text;
+        topic.trigrams[kFileTrigrams[field - 1].number - 1] = text;
     else
         topic.relations[int(kRelations[field - 1].relation)] = text;
 }
@@ -243,9 +227,13 @@ const TopicsParse &compiledTopics(Script script)
         }
         return parse;
     };
+    // Each script's master is read when it is first asked for: a run that speaks one never reads the other.
+    if (script == Script::Traditional) {
+        static const TopicsParse traditional = load(Script::Traditional);
+        return traditional;
+    }
     static const TopicsParse simplified = load(Script::Simplified);
-    static const TopicsParse traditional = load(Script::Traditional);
-    return script == Script::Traditional ? traditional : simplified;
+    return simplified;
 }
 
 const TopicText &topicText(Topic topic, Script script)

@@ -34,7 +34,7 @@ QStringList timingTexts(const QVector<TimingRow> &rows)
     QStringList out;
     for (const TimingRow &row : rows)
         out << QStringList{stageWord(row.stage), hexagram::trigramName(row.trigram), row.days.join(QString()),
-                           QString::number(row.number)}
+                           QString::number(row.trigram)}
                    .join(' ');
     return out;
 }
