@@ -38,13 +38,10 @@ const reading::ImageCategory kObjectCategories[] = {
 // both masters.
 enum ItemRole { TrigramRole = Qt::UserRole, ThingRole, PlaceRole };
 
+using hexagram::trigramWithSymbol;
+
 // The directions in the list's order: 北 东北 东 东南 南 西南 西 西北, by their trigrams.
 constexpr int kDirectionOrder[8] = {6, 7, 4, 5, 3, 8, 2, 1};
-
-QString trigramLabel(int trigram)
-{
-    return hexagram::trigramName(trigram) + QChar(0x2630 + trigram - 1);
-}
 
 // The twelve branches with the clock hours they cover (子 23–1 时 …).
 QStringList branchLabels()
@@ -96,11 +93,6 @@ bool readMoment(const QString &text, SolarInputs *moment)
     return isValidMoment(*moment);
 }
 
-int readTone(const QString &item)
-{
-    return casting::toneFromText(item);
-}
-
 } // namespace
 
 CastingWindow::CastingWindow(QWidget *parent)
@@ -148,7 +140,8 @@ CastingWindow::~CastingWindow()
 
 void CastingWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange && shownIn != language::current()) {
+        shownIn = language::current();
         ui->retranslateUi(this);
         nameItems();
         fillObjects();
@@ -160,14 +153,14 @@ void CastingWindow::changeEvent(QEvent *event)
 void CastingWindow::nameItems()
 {
     for (int t = 1; t <= 8; ++t) {
-        const QString label = trigramLabel(t);
+        const QString label = trigramWithSymbol(t);
         ui->comboBox_objectTrigram->setItemText(t - 1, label);
         ui->comboBox_linesUpper->setItemText(t - 1, label);
         ui->comboBox_linesLower->setItemText(t - 1, label);
     }
     for (int i = 0; i < ui->comboBox_direction->count(); ++i) {
         const int t = kDirectionOrder[i];
-        ui->comboBox_direction->setItemText(i, tr("%1（%2）").arg(casting::directionName(t), trigramLabel(t)));
+        ui->comboBox_direction->setItemText(i, tr("%1（%2）").arg(casting::directionName(t), trigramWithSymbol(t)));
     }
     const QStringList branches = branchLabels();
     for (int i = 0; i < branches.size(); ++i) {
@@ -194,7 +187,7 @@ void CastingWindow::fillObjects()
                     continue;
                 seen << thing;
                 auto *item = new QListWidgetItem(
-                    tr("%1　%2 · %3").arg(thing, trigramLabel(t), reading::imageCategoryLabel(category)),
+                    tr("%1　%2 · %3").arg(thing, trigramWithSymbol(t), reading::imageCategoryLabel(category)),
                     ui->listWidget_objects);
                 item->setData(TrigramRole, t);
                 item->setData(ThingRole, thing);
@@ -305,7 +298,7 @@ bool CastingWindow::readInput(casting::Input *result, QString *error) const
             *error = tr("笔画应为逐字的数，以逗号分开，- 为查表：%1").arg(ui->lineEdit_strokes->text());
             return false;
         }
-        if (!readList(ui->lineEdit_tones->text(), &in.tones, readTone)) {
+        if (!readList(ui->lineEdit_tones->text(), &in.tones, casting::toneFromText)) {
             *error = tr("声调应为逐字的 平 上 去 入 或 1–4，以逗号分开，- 为查：%1").arg(ui->lineEdit_tones->text());
             return false;
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "casting/casting.h"
+#include "language/language.h"
 
 #include <QWidget>
 
@@ -60,4 +61,7 @@ private:
     enum class Outcome { None, BadInput, Cast };
     Outcome outcome = Outcome::None; // what the message shows; None after a change of page
     casting::Casting lastCasting;    // with Outcome::Cast: the casting made or refused
+    // The language the window's texts are in. A change reaches a window more than once (from the
+    // application and through its owner); only the first finds it out of date.
+    language::Language shownIn = language::current();
 };

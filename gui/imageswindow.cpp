@@ -14,13 +14,6 @@
 
 #include <utility>
 
-namespace {
-
-// The trigrams in the book's order, as 八卦万物属类 lists them: 乾 坤 震 巽 坎 离 艮 兑.
-constexpr int kBookOrder[8] = {1, 8, 4, 5, 6, 3, 7, 2};
-
-} // namespace
-
 ImagesWindow::ImagesWindow(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::Images)
@@ -38,7 +31,8 @@ ImagesWindow::~ImagesWindow()
 
 void ImagesWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange && shownIn != language::current()) {
+        shownIn = language::current();
         ui->retranslateUi(this);
         fillTree();
     }
@@ -48,9 +42,9 @@ void ImagesWindow::changeEvent(QEvent *event)
 void ImagesWindow::fillTree()
 {
     ui->treeWidget_images->clear();
-    for (const int trigram : kBookOrder) {
+    for (const int trigram : reading::bookOrder()) {
         auto *top = new QTreeWidgetItem(ui->treeWidget_images);
-        top->setText(0, hexagram::trigramName(trigram) + QChar(0x2630 + trigram - 1));
+        top->setText(0, hexagram::trigramWithSymbol(trigram));
         top->setText(1, tr("%1 · %2").arg(trigram).arg(reading::elementName(reading::trigramElement(trigram))));
         top->setData(0, Qt::UserRole, trigram);
         for (const reading::ImageLine &line : reading::trigramImages(trigram).lines) {
@@ -94,7 +88,7 @@ void ImagesWindow::on_lineEdit_search_textChanged(const QString &text)
         ui->label_found->setText(tr("“%1”不在八卦万物属类之中。").arg(wanted));
     } else {
         QStringList where;
-        for (const int trigram : kBookOrder) {
+        for (const int trigram : reading::bookOrder()) {
             if (perTrigram[trigram] > 0)
                 where << tr("%1（%2 处）").arg(hexagram::trigramName(trigram)).arg(perTrigram[trigram]);
         }

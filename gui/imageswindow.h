@@ -3,6 +3,8 @@
 // The 类象 reference window: every category of the eight trigrams, and a search over them.
 #pragma once
 
+#include "language/language.h"
+
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -32,4 +34,7 @@ private:
     void fillTree();
 
     Ui::Images *ui;
+    // The language the window's texts are in. A change reaches a window more than once (from the
+    // application and through its owner); only the first finds it out of date.
+    language::Language shownIn = language::current();
 };

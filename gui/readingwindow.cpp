@@ -120,7 +120,8 @@ void ReadingWindow::retranslate()
 
 void ReadingWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange && shownIn != language::current()) {
+        shownIn = language::current();
         ui->retranslateUi(this);
         retranslate();
         reread();

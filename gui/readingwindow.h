@@ -4,6 +4,7 @@
 // read for the topic chosen in it and opening the 类象 reference window.
 #pragma once
 
+#include "language/language.h"
 #include "reading/reading.h"
 
 #include <QImage>
@@ -65,4 +66,7 @@ private:
     bool hasReading = false;
     QString question; // the question of the casting on display, trimmed
     QPointer<ImagesWindow> images;
+    // The language the window's texts are in. A change reaches a window more than once (from the
+    // application and through its owner); only the first finds it out of date.
+    language::Language shownIn = language::current();
 };

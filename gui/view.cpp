@@ -136,6 +136,11 @@ QString View::text(int row, const QString &column) const
     return model->index(row, schema::columns.indexOf(column)).data(Qt::DisplayRole).toString();
 }
 
+QString View::label(const QString &column) const
+{
+    return model->headerData(schema::columns.indexOf(column), Qt::Horizontal).toString();
+}
+
 int View::wholeNumber(int row, const QString &column) const
 {
     // Through the display text, so that a stored 3.5 gives 0 rather than a rounded 4.
@@ -185,8 +190,9 @@ void View::editCurrent()
     values.question = text(row, schema::columnQuestion);
     values.outcome = text(row, schema::columnOutcome);
     values.casting = QStringLiteral("%1 %2  %3 %4  %5 %6  %7")
-                         .arg(tr("本卦上"), text(row, schema::columnUpper), tr("本卦下"), text(row, schema::columnLower),
-                              tr("动爻"), text(row, schema::columnMoving), text(row, schema::columnTime));
+                         .arg(label(schema::columnUpper), text(row, schema::columnUpper), label(schema::columnLower),
+                              text(row, schema::columnLower), label(schema::columnMoving),
+                              text(row, schema::columnMoving), text(row, schema::columnTime));
     auto *dialog = new EditRecord(store.get(), values, this);
     connect(dialog, &EditRecord::saved, this, [this, row](qint64 rowid) { reload(rowid, row); });
     dialog->show();

@@ -38,6 +38,7 @@ private:
     void handBack(const QModelIndex &index);
     int wholeNumber(int row, const QString &column) const;
     QString text(int row, const QString &column) const;
+    QString label(const QString &column) const; // as the header names it
     int currentRow() const; // -1 when there is none
 
     // F2 and "编辑…": the EditRecord dialog for the current row.

@@ -125,7 +125,7 @@ Widget::Widget(QWidget *parent)
 
     // The reading: F9, a double click on any figure (see eventFilter), or the window's context menu.
     connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, &Widget::openReading);
-    for (Gua *figure : {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong}) {
+    for (Gua *figure : figureWidgets()) {
         figure->setToolTip(tr("双击查看解卦 (F9)"));
         figure->installEventFilter(this);
     }
@@ -238,7 +238,7 @@ void Widget::showNames()
 {
     if (!ui->label_ben->ready)
         return; // nothing cast yet: the form's own texts stand
-    const Gua *const figures[] = {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong};
+    const std::array<Gua *, 5> figures = figureWidgets();
     QLabel *const names[] = {ui->label_benName, ui->label_huName, ui->label_bianName, ui->label_cuoName,
                              ui->label_zongName};
     for (const hexagram::Figure f : hexagram::figures)
@@ -251,7 +251,7 @@ void Widget::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         showTitle();
         showNames();
-        for (Gua *figure : {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong})
+        for (Gua *figure : figureWidgets())
             figure->setToolTip(tr("双击查看解卦 (F9)"));
     }
     QWidget::changeEvent(event);
@@ -273,7 +273,7 @@ void Widget::showGua()
     zongYao = d.reversed;
 
     // The figures and their name labels, in the order of hexagram::figures.
-    Gua *const figures[] = {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong};
+    const std::array<Gua *, 5> figures = figureWidgets();
     for (const hexagram::Figure f : hexagram::figures) {
         const hexagram::Lines &l = hexagram::linesOf(d, f);
         figures[int(f)]->setLines(l[5], l[4], l[3], l[2], l[1], l[0], f == hexagram::Figure::Primary ? dong : 0);
@@ -292,11 +292,21 @@ void Widget::showRecord(int upper, int lower, int moving)
                              QMessageBox::NoButton);
         return;
     }
-    shang = upper;
-    xia = lower;
-    dong = moving;
+    display(record);
+}
+
+void Widget::display(const casting::Casting &casting, const QString &question)
+{
+    shang = casting.shang;
+    xia = casting.xia;
+    dong = casting.dong;
     showGua();
-    setShown(record);
+    setShown(casting, question);
+}
+
+std::array<Gua *, 5> Widget::figureWidgets() const
+{
+    return {ui->label_ben, ui->label_hu, ui->label_bian, ui->label_cuo, ui->label_zong};
 }
 
 void Widget::setShown(const casting::Casting &casting, const QString &question)
@@ -345,11 +355,7 @@ void Widget::showCasting(const casting::Casting &casting)
 {
     if (!casting.isCast())
         return;
-    shang = casting.shang;
-    xia = casting.xia;
-    dong = casting.dong;
-    showGua();
-    setShown(casting);
+    display(casting);
     openReading();
 }
 
@@ -454,11 +460,7 @@ void Widget::on_pushButton_star_clicked()
             ui->lineEdit_dy->setFocus();
         return;
     }
-    shang = c.shang;
-    xia = c.xia;
-    dong = c.dong;
-    showGua();
-    setShown(c, ui->lineEdit_what->text());
+    display(c, ui->lineEdit_what->text());
 }
 
 void Widget::on_pushButton_save_clicked()

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+
 class CastingWindow;
 class Gua;
 class ReadingWindow;
@@ -106,6 +108,11 @@ private:
     // The last casting or picked record on display becomes what the reading window reads; `question` is
     // the 占测缘由 it was cast for (empty for a picked record).
     void setShown(const casting::Casting &casting, const QString &question = QString());
+    // Shows a casting that was made (or a record taken): its numbers, the five figures and their names,
+    // and it becomes the one on display.
+    void display(const casting::Casting &casting, const QString &question = QString());
+    // The five figures in the order of hexagram::figures: 本 互 变 错 综.
+    std::array<Gua *, 5> figureWidgets() const;
     void showContextMenu(const QPoint &pos);
     // The title as the last casting left it, and the five names under the figures once cast.
     void showTitle();
