@@ -269,9 +269,10 @@ struct Options
                                  .arg(topicNames()),
                              QStringLiteral("name")};
     QCommandLineOption posture{QStringLiteral("posture"),
-                               QStringLiteral("For the 应期 of a casting from an object and direction, counts, sounds or "
-                                              "lengths: how the asker stood, walking (half the total), standing (the "
-                                              "total) or sitting (twice the total)."),
+                               QStringLiteral("For the 应期 of a casting from an object and direction (后天): how the asker "
+                                              "was, walking (half the total), standing (the total), sitting (twice the "
+                                              "total), running or lying (faster or slower still; the book gives no "
+                                              "count)."),
                                QStringLiteral("posture")};
     QCommandLineOption qianKun{QStringLiteral("qian-kun-nuclear-from-changed"),
                                QStringLiteral("The rule 乾坤无互，互其变卦: 乾为天 and 坤为地 take the nuclear "
@@ -558,8 +559,13 @@ Outcome castArguments(const QStringList &arguments, const Options &o, Library &l
             readingOptions.posture = reading::Posture::Standing;
         else if (p == QLatin1String("sitting"))
             readingOptions.posture = reading::Posture::Sitting;
+        else if (p == QLatin1String("running"))
+            readingOptions.posture = reading::Posture::Running;
+        else if (p == QLatin1String("lying"))
+            readingOptions.posture = reading::Posture::Lying;
         else
-            return badInput(QStringLiteral("--posture must be walking, standing or sitting, not %1").arg(p));
+            return badInput(
+                QStringLiteral("--posture must be walking, running, standing, sitting or lying, not %1").arg(p));
     }
     if (parser.isSet(o.topic)) {
         readingOptions.topic = reading::topicNamed(parser.value(o.topic));
@@ -687,7 +693,7 @@ int main(int argc, char **argv)
         "              | --lines UPPER LOWER MOVING   [--at \"YYYY-MM-DD HH:MM[:SS]\" | --hour BRANCH]\n"
         "  zorvin-cast [--json] --lunar YEAR_BRANCH MONTH DAY HOUR_BRANCH [--add K]\n"
         "  zorvin-cast --batch < castings.txt   (one line of the options above per casting; JSON Lines out)\n"
-        "  with any casting: [--topic NAME] [--posture walking|standing|sitting] [--qian-kun-nuclear-from-changed]\n"
+        "  with any casting: [--topic NAME] [--posture walking|running|standing|sitting|lying] [--qian-kun-nuclear-from-changed]\n"
         "  and on the command line: [--lang zh-Hans|zh-Hant] (names, texts and reading in that script; JSON keys\n"
         "  stay as they are)"));
     parser.addHelpOption();

@@ -709,10 +709,45 @@ QVector<Item> trigramNoteItems(const Reading &r)
     return items;
 }
 
+// How a trigram stands to 体, in the words of the timing: 生体, 比和, 克体, 体克, 体生.
+QString relationWord(Relation r)
+{
+    switch (r) {
+    case Relation::Same: return QCoreApplication::translate("reading", "比和");
+    case Relation::GeneratesTi: return QCoreApplication::translate("reading", "生体");
+    case Relation::TiGenerates: return QCoreApplication::translate("reading", "体生");
+    case Relation::TiOvercomes: return QCoreApplication::translate("reading", "体克");
+    case Relation::OvercomesTi: return QCoreApplication::translate("reading", "克体");
+    }
+    return QString();
+}
+
+// The same as JSON writes it, in the simplified script whatever the language, for programs to match.
+const char *relationKey(Relation r)
+{
+    switch (r) {
+    case Relation::Same: return "比和";
+    case Relation::GeneratesTi: return "生体";
+    case Relation::TiGenerates: return "体生";
+    case Relation::TiOvercomes: return "体克";
+    case Relation::OvercomesTi: return "克体";
+    }
+    return "";
+}
+
+QString branchesText(const QVector<int> &branches)
+{
+    QString out;
+    for (const int b : branches)
+        out += calendar::branchName(b);
+    return out;
+}
+
 QString daysText(const TimingRow &row)
 {
-    return QCoreApplication::translate("reading", "%1%2　%3日；卦数 %4")
-        .arg(stageWord(row.stage), trigramWithSymbol(row.trigram), row.days.join(QString()))
+    return QCoreApplication::translate("reading", "%1%2（%3）　卦气 %4；时序 %5；卦数 %6")
+        .arg(stageWord(row.stage), trigramWithSymbol(row.trigram), relationWord(row.relation),
+             row.days.join(QString()), branchesText(row.branches))
         .arg(row.trigram);
 }
 
@@ -722,44 +757,76 @@ QString halfDaysText(qint64 halfDays)
     return halfDays % 2 == 0 ? QString::number(halfDays / 2) : QStringLiteral("%1.5").arg(halfDays / 2);
 }
 
+QString castingKindText(CastingKind kind)
+{
+    switch (kind) {
+    case CastingKind::Xiantian:
+        return QCoreApplication::translate("reading", "先天之卦（先得数，以数起卦）：应期取卦气。");
+    case CastingKind::Houtian:
+        return QCoreApplication::translate("reading", "后天之卦（先得卦，以卦起数）：以卦数加时数，分行卧坐立之迟速；"
+                                                      "亦取卦气。");
+    case CastingKind::Unknown:
+        break;
+    }
+    return QCoreApplication::translate("reading", "卦由给定，不知先天后天：只取卦气。");
+}
+
+QString postureDaysText(const Timing &t)
+{
+    const QString days = halfDaysText(t.halfDays);
+    switch (t.posture) {
+    case Posture::Unknown:
+        return QCoreApplication::translate("reading", "未给问者之姿：行者减半，立者如数，坐者加倍；走者愈速，卧者愈迟，书无其数。");
+    case Posture::Walking: return QCoreApplication::translate("reading", "问者行，成卦之数减半：%1").arg(days);
+    case Posture::Standing: return QCoreApplication::translate("reading", "问者立，如成卦之数：%1").arg(days);
+    case Posture::Sitting: return QCoreApplication::translate("reading", "问者坐，成卦之数加倍：%1").arg(days);
+    case Posture::Running:
+        return QCoreApplication::translate("reading", "问者走：走则愈速，速于行者之半；书无其数。");
+    case Posture::Lying:
+        return QCoreApplication::translate("reading", "问者卧：卧则愈迟，迟于坐者之倍；书无其数。");
+    }
+    return QString();
+}
+
+void appendRows(QVector<Item> *items, const QString &label, const QVector<TimingRow> &rows, const QString &none)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        items->append({i == 0 ? label : QString(), daysText(rows.at(i))});
+    if (rows.isEmpty())
+        items->append({label, none});
+}
+
 QVector<Item> timingItems(const Reading &r)
 {
-    QVector<Item> items;
     const Timing &t = r.timing;
-    if (t.count > 0) {
+    QVector<Item> items{{QCoreApplication::translate("reading", "起卦"), castingKindText(t.kind)}};
+    if (t.totalKind == TotalKind::Posture) {
         items.append({QCoreApplication::translate("reading", "卦数"),
                       QCoreApplication::translate("reading", "成卦之数 %1").arg(t.count)});
-        QString days;
-        switch (t.posture) {
-        case Posture::Unknown:
-            days = QCoreApplication::translate("reading", "未给问者之姿：行者减半，立者如数，坐者加倍。");
-            break;
-        case Posture::Walking:
-            days = QCoreApplication::translate("reading", "问者行，成卦之数减半：%1").arg(halfDaysText(t.halfDays));
-            break;
-        case Posture::Standing:
-            days = QCoreApplication::translate("reading", "问者立，如成卦之数：%1").arg(halfDaysText(t.halfDays));
-            break;
-        case Posture::Sitting:
-            days = QCoreApplication::translate("reading", "问者坐，成卦之数加倍：%1").arg(halfDaysText(t.halfDays));
-            break;
-        }
-        items.append({QCoreApplication::translate("reading", "应数"), days});
+        items.append({QCoreApplication::translate("reading", "应数"), postureDaysText(t)});
         items.append({QString(), QCoreApplication::translate("reading", "其数或为日，或为月，或为年，视所占之事久暂而定。")});
+    } else if (t.totalKind == TotalKind::WholeHexagram) {
+        items.append({QCoreApplication::translate("reading", "卦数"),
+                      QCoreApplication::translate("reading", "全卦之数 %1").arg(t.count)});
+        items.append({QString(), QCoreApplication::translate("reading", "年月日时起卦，以全卦之数刻其期：远者为年，近者为月，"
+                                                                       "又近者为日；不分行坐。")});
     }
-    const QString good = QCoreApplication::translate("reading", "吉应");
-    const QString bad = QCoreApplication::translate("reading", "凶应");
-    for (int i = 0; i < t.favourable.size(); ++i)
-        items.append({i == 0 ? good : QString(), daysText(t.favourable.at(i))});
-    if (t.favourable.isEmpty())
-        items.append({good, QCoreApplication::translate("reading", "无生体之卦")});
-    for (int i = 0; i < t.adverse.size(); ++i)
-        items.append({i == 0 ? bad : QString(), daysText(t.adverse.at(i))});
-    if (t.adverse.isEmpty())
-        items.append({bad, QCoreApplication::translate("reading", "无克体之卦")});
+    appendRows(&items, QCoreApplication::translate("reading", "吉应"), t.favourable,
+               QCoreApplication::translate("reading", "无生体、比和之卦"));
+    appendRows(&items, QCoreApplication::translate("reading", "凶应"), t.adverse,
+               QCoreApplication::translate("reading", "无克体之卦"));
+    if (t.wealthRule) {
+        appendRows(&items, QCoreApplication::translate("reading", "见财"), t.gain,
+                   QCoreApplication::translate("reading", "无体克、生体之卦"));
+        appendRows(&items, QCoreApplication::translate("reading", "破财"), t.loss,
+                   QCoreApplication::translate("reading", "无克体、体生之卦"));
+    }
     items.append({QCoreApplication::translate("reading", "说明"),
-                  QCoreApplication::translate("reading", "吉事应于生体之卦的卦气之日，凶事应于克体之卦的卦气之日；"
-                                                         "卦数亦可作日数。")});
+                  QCoreApplication::translate("reading", "吉事应于生体、比和之卦的卦气，凶事应于克体之卦的卦气（年月日时）；"
+                                                         "时序是其卦于八卦时序类中自己的地支；卦数亦可作日数。")});
+    if (t.wealthRule)
+        items.append({QString(), QCoreApplication::translate("reading", "求财：体克用之卦及生体之卦，其卦气即见财之日；"
+                                                                       "克体之卦及体生用之卦，其卦气即破财之日。")});
     return items;
 }
 
@@ -775,17 +842,30 @@ QString partiesVerdict(const Reading &r)
     return QCoreApplication::translate("reading", "两党相当。");
 }
 
+// The phase that generates e: 木 for 火, 土 for 金 …
+Element generatorOf(Element e)
+{
+    for (const Element g : {Element::Metal, Element::Wood, Element::Water, Element::Fire, Element::Earth}) {
+        if (generates(g, e))
+            return g;
+    }
+    return e;
+}
+
 QVector<Item> partyItems(const Reading &r)
 {
     const Parties &p = r.parties;
-    auto party = [](Element e, const QVector<RelationRow> &members) {
-        return QCoreApplication::translate("reading", "%1（%2 卦）：%3")
-            .arg(elementName(e))
-            .arg(members.size())
-            .arg(rowsText(members));
+    const Element ti = r.ti.element;
+    const QString tiWho = QCoreApplication::translate("reading", "同体之%1、生体之%2")
+                              .arg(elementName(ti), elementName(generatorOf(ti)));
+    const QString yongWho = r.yong.element == ti
+                                ? tiWho
+                                : QCoreApplication::translate("reading", "同用之%1，生体者除外").arg(elementName(r.yong.element));
+    auto party = [](const QString &who, const QVector<RelationRow> &members) {
+        return QCoreApplication::translate("reading", "%1（%2 卦）：%3").arg(who).arg(members.size()).arg(rowsText(members));
     };
-    return {{QCoreApplication::translate("reading", "体党"), party(r.ti.element, p.ti)},
-            {QCoreApplication::translate("reading", "用党"), party(r.yong.element, p.yong)},
+    return {{QCoreApplication::translate("reading", "体党"), party(tiWho, p.ti)},
+            {QCoreApplication::translate("reading", "用党"), party(yongWho, p.yong)},
             {QCoreApplication::translate("reading", "强弱"), partiesVerdict(r)}};
 }
 
@@ -832,6 +912,8 @@ QString postureKey(Posture p)
     case Posture::Walking: return QStringLiteral("walking");
     case Posture::Standing: return QStringLiteral("standing");
     case Posture::Sitting: return QStringLiteral("sitting");
+    case Posture::Running: return QStringLiteral("running");
+    case Posture::Lying: return QStringLiteral("lying");
     }
     return QString();
 }
@@ -840,10 +922,15 @@ json::Value timingRowsJson(const QVector<TimingRow> &rows)
 {
     json::Value list = json::Value::array();
     for (const TimingRow &row : rows) {
+        json::Value branches = json::Value::array();
+        for (const int b : row.branches)
+            branches.push_back(calendar::branchName(b));
         list.push_back({{"trigram", row.trigram},
                         {"name", hexagram::trigramName(row.trigram)},
                         {"stage", stageName(row.stage)},
+                        {"relation", QString::fromUtf8(relationKey(row.relation))},
                         {"days", stringsJson(row.days)},
+                        {"branches", branches},
                         {"number", row.trigram}});
     }
     return list;
@@ -859,11 +946,27 @@ json::Value halfDaysJson(qint64 halfDays)
 
 json::Value timingJson(const Timing &t)
 {
-    return {{"count", t.count > 0 ? json::Value(t.count) : json::Value()},
-            {"posture", t.count > 0 && t.posture != Posture::Unknown ? json::Value(postureKey(t.posture)) : json::Value()},
-            {"days", halfDaysJson(t.halfDays)},
-            {"favourable", timingRowsJson(t.favourable)},
-            {"adverse", timingRowsJson(t.adverse)}};
+    json::Value kind;
+    if (t.kind == CastingKind::Xiantian)
+        kind = "xiantian";
+    else if (t.kind == CastingKind::Houtian)
+        kind = "houtian";
+    json::Value total;
+    if (t.totalKind == TotalKind::Posture)
+        total = "posture";
+    else if (t.totalKind == TotalKind::WholeHexagram)
+        total = "whole";
+    const bool byPosture = t.totalKind == TotalKind::Posture;
+    json::Value out = {{"kind", kind},
+                       {"count", t.totalKind != TotalKind::None ? json::Value(t.count) : json::Value()},
+                       {"total", total},
+                       {"posture", byPosture && t.posture != Posture::Unknown ? json::Value(postureKey(t.posture)) : json::Value()},
+                       {"days", halfDaysJson(t.halfDays)},
+                       {"favourable", timingRowsJson(t.favourable)},
+                       {"adverse", timingRowsJson(t.adverse)}};
+    out["wealth"] = t.wealthRule ? json::Value{{"gain", timingRowsJson(t.gain)}, {"loss", timingRowsJson(t.loss)}}
+                                 : json::Value();
+    return out;
 }
 
 json::Value topicJson(const Reading &r)
