@@ -311,8 +311,12 @@ QString wordsNote(const casting::WordsCount &w)
 {
     switch (w.rule) {
     case casting::WordsRule::OneCharacter:
-        return QCoreApplication::translate("reading", "一字：左边笔画为上卦，右边笔画为下卦，全字笔画为动爻，不加时。"
-                                                      "笔画取自笔画表，左右按部首查得；书中笔画常与字典不同，均可逐字给出。");
+        // The book sorts one character's strokes, not its parts: 以左为阳画，右为阴画 … 「彳」、「丿」，此为左者；
+        // 「一」、「乙」、「、」此为右者. The engine splits by the left radical, and says so.
+        return QCoreApplication::translate("reading", "一字：书以笔画分左右，「彳」、「丿」为左，「一」、「乙」、「、」为右；"
+                                                      "居左者之数为上卦，居右者之数为下卦，全画为动爻，不加时。"
+                                                      "本程序不分笔形，以左边部首之笔画为上卦、其余为下卦；"
+                                                      "依书起卦，可自数左右之画，另行给出。笔画取自笔画表，书中笔画常与字典不同。");
     case casting::WordsRule::TwoCharacters:
     case casting::WordsRule::ThreeCharacters:
         return QCoreApplication::translate("reading", "二字、三字：首字笔画为上卦，余字笔画为下卦，总笔画为动爻，不加时。"

@@ -299,7 +299,14 @@ void TestCastingWindow::objectPicker()
     search->setText("鸡");
     QCOMPARE(visibleObjects(c), (QStringList{"鸡　巽☴ · 动物"}));
     search->setText("白");
-    QCOMPARE(visibleObjects(c), (QStringList{"白　兑☱ · 五色", "洁白　巽☴ · 五色"}));
+    QCOMPARE(visibleObjects(c), (QStringList{"白　兑☱ · 验色占", "洁白　巽☴ · 五色（类象，非验色占）"}));
+    // The colour rule's trigram first (凡占色之青者属震 … 黑色属坎), the lists' other one marked.
+    search->setText("青");
+    QCOMPARE(visibleObjects(c), (QStringList{"青　震☳ · 验色占", "青　巽☴ · 五色（类象，非验色占）"}));
+    search->setText("黑");
+    QCOMPARE(visibleObjects(c), (QStringList{"黑　坎☵ · 验色占", "黑　坤☷ · 五色（类象，非验色占）"}));
+    search->setText("老妇");
+    QCOMPARE(visibleObjects(c), (QStringList{"老妇　坤☷ · 端法"}));
     search->clear();
     QVERIFY(visibleObjects(c).size() > 100);
 
