@@ -7,6 +7,7 @@
 
 #include "gui/gua.h"
 #include "gui/imageswindow.h"
+#include "casting/methods.h"
 #include "reading/render.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -5,6 +5,7 @@
 #include "reading/reading.h"
 
 #include "casting/castingmath.h"
+#include "casting/methods.h"
 #include "calendar/names.h"
 #include "reading/images.h"
 
@@ -140,7 +141,7 @@ Timing timingOf(const casting::Casting &c, const Options &options, const QVector
 {
     Timing t;
     t.kind = castingKind(c.input.method);
-    if (hasCastingTotal(c.input.method)) {
+    if (casting::hasCastingTotal(c.input.method)) {
         t.count = c.reduction.raw.dong;
         t.totalKind = takesPosture(c.input.method) ? TotalKind::Posture : TotalKind::WholeHexagram;
     }
@@ -225,18 +226,6 @@ CastingKind castingKind(casting::Method method)
         return CastingKind::Unknown; // the hexagram is given, not how it came about
     default:
         return CastingKind::Xiantian; // every other way has its numbers first
-    }
-}
-
-bool hasCastingTotal(casting::Method method)
-{
-    switch (method) {
-    case casting::Method::Object: // 后天: 卦数加时数
-    case casting::Method::Lunar:  // 年月日时: 全卦之数
-    case casting::Method::Pillars:
-        return true;
-    default:
-        return false;
     }
 }
 

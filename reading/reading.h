@@ -219,10 +219,8 @@ struct Timing
     QVector<TimingRow> loss;
 };
 
-// Whether a casting's method has a total the book counts the time from: the 端法 (后天) and a given
-// 年月日时 (the lunar date, the four pillars).
-bool hasCastingTotal(casting::Method method);
-// Whether the asker's posture counts for the method's timing: only 后天 castings.
+// Whether the asker's posture counts for the method's timing: only 后天 castings. (Which methods have a
+// total at all is casting::hasCastingTotal.)
 bool takesPosture(casting::Method method);
 
 // The stems and branches of a trigram's phase, as the book lists them: 乾兑 庚辛申酉, 震巽 甲乙寅卯,
