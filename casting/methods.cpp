@@ -116,6 +116,11 @@ QVector<MethodTraits> makeTable()
          kLinesError,
          {own(0, K::TrigramOrWhole, &Input::recordUpper), own(1, K::TrigramOrWhole, &Input::recordLower),
           own(2, K::Whole, &Input::recordMoving)}},
+        // 为人占 by what was said: cast from --words and the 字占 page when the text has two sentences or
+        // more, so it has no option or page of its own.
+        {Method::Sentences, "sentences", QT_TRANSLATE_NOOP("reading", "为人占 · 听其语声"), "為人占 · 聽其語聲",
+         true, false, false, false, false, nullptr,
+         nullptr, 0, nullptr, nullptr, nullptr, {}},
     };
 }
 

@@ -136,6 +136,57 @@ QString wordsDerivation(const casting::Casting &c)
         .arg(part(upper, raw.shang), part(lower, raw.xia), n(raw.dong), unit);
 }
 
+// The characters of one sentence of 为人占.
+QString sentenceText(const casting::WordsCount &w, const casting::Sentence &s)
+{
+    QString text;
+    for (int i = s.first; i < s.first + s.length; ++i)
+        text += QString::fromUcs4(&w.characters.at(i).code, 1);
+    return text;
+}
+
+// 为人占: each sentence's number by the rule for its length, or the first sentence cast as 字占.
+QString sentencesDerivation(const casting::Casting &c)
+{
+    const casting::WordsCount &w = c.words;
+    const casting::RawNumbers &raw = c.reduction.raw;
+    if (w.rule == casting::WordsRule::FirstSentence) {
+        // The first sentence alone, shown as a casting from its words.
+        const casting::Sentence &first = w.sentences.first();
+        casting::Casting alone = c;
+        alone.words.rule = first.rule;
+        alone.words.characters = w.characters.mid(first.first, first.length);
+        alone.words.sentences.clear();
+        return QCoreApplication::translate("reading", "语多，但用初听一句「%1」：%2")
+            .arg(sentenceText(w, first), wordsDerivation(alone));
+    }
+    QStringList parts;
+    for (int k = 0; k < 2; ++k) {
+        const casting::Sentence &s = w.sentences.at(k);
+        QString counted;
+        if (s.rule == casting::WordsRule::CharacterCounts) {
+            counted = QCoreApplication::translate("reading", "%1 字").arg(n(s.length));
+        } else {
+            const bool byTone = s.rule == casting::WordsRule::Tones;
+            QStringList items;
+            for (int i = s.first; i < s.first + s.length; ++i)
+                items << wordCountText(w.characters.at(i), byTone);
+            counted = items.size() == 1 ? items.first()
+                                        : items.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + n(s.number)
+                                              + (byTone ? QString() : QCoreApplication::translate("reading", " 画"));
+        }
+        // A sentence of one character is named by its count alone: 「西」7 画.
+        const QString named = s.length == 1 && s.rule != casting::WordsRule::CharacterCounts
+                                  ? QString()
+                                  : QStringLiteral("「%1」").arg(sentenceText(w, s));
+        parts << (k == 0 ? QCoreApplication::translate("reading", "前句%1%2（上卦）")
+                         : QCoreApplication::translate("reading", "后句%1%2（下卦）"))
+                     .arg(named, counted);
+    }
+    return QCoreApplication::translate("reading", "%1；%2；%3 + %4 = %5（动爻）")
+        .arg(parts.at(0), parts.at(1), n(raw.shang), n(raw.xia), n(raw.dong));
+}
+
 // The book's methods: the arithmetic of each, with where every number came from.
 QString bookDerivation(const casting::Casting &c)
 {
@@ -170,6 +221,8 @@ QString bookDerivation(const casting::Casting &c)
     }
     case Method::Words:
         return wordsDerivation(c);
+    case Method::Sentences:
+        return sentencesDerivation(c);
     case Method::Lines:
         return QCoreApplication::translate("reading", "直接给出：上卦 %1，下卦 %2，动爻 %3")
             .arg(n(raw.shang), n(raw.xia), n(raw.dong));
@@ -290,6 +343,15 @@ QVector<Item> bookInputItems(const casting::Casting &c)
                       QCoreApplication::translate("reading", "%1（%2 字）").arg(text, n(c.words.characters.size()))});
         break;
     }
+    case Method::Sentences: {
+        QStringList said;
+        for (const casting::Sentence &s : c.words.sentences)
+            said << QStringLiteral("「%1」").arg(sentenceText(c.words, s));
+        items.append({QCoreApplication::translate("reading", "语句"),
+                      QCoreApplication::translate("reading", "%1（%2 句，%3 字）")
+                          .arg(said.join(QString()), n(c.words.sentences.size()), n(c.words.characters.size()))});
+        break;
+    }
     case Method::Lines:
         items.append({QCoreApplication::translate("reading", "卦"),
                       QCoreApplication::translate("reading", "上%1下%2，%3动")
@@ -328,6 +390,14 @@ QString wordsNote(const casting::WordsCount &w)
                                                       "粤音以 -p、-t、-k 收尾者为入声。可逐字给出。");
     case casting::WordsRule::CharacterCounts:
         return QCoreApplication::translate("reading", "十一字以上：只数字数，前半为上卦，后半为下卦，总字数为动爻，不加时。");
+    case casting::WordsRule::Sentences:
+        // 又听其语声者 … 如说两句，即用先一句为上卦，后一句为下卦.
+        return QCoreApplication::translate("reading", "为人占，听其语声：如说两句，即用先一句为上卦，后一句为下卦；"
+                                                      "每句依字占之法按其字数取数（一至三字数笔画，四至十字按声调，"
+                                                      "十一字以上数字数），两句之数合为动爻，不加时。句以标点分开。");
+    case casting::WordsRule::FirstSentence:
+        return QCoreApplication::translate("reading", "为人占，听其语声：语多，则但用初听一句，余句不用；"
+                                                      "此句依字占之法起卦，不加时。句以标点分开。");
     }
     return QString();
 }
@@ -352,7 +422,7 @@ QVector<Item> castingItems(const Reading &r)
     items.append({QCoreApplication::translate("reading", "取数"), derivationText(c)});
     if (c.input.method != Method::Record)
         items.append({QCoreApplication::translate("reading", "卦数"), reductionText(c)});
-    if (c.input.method == Method::Words)
+    if (c.input.method == Method::Words || c.input.method == Method::Sentences)
         items.append({QCoreApplication::translate("reading", "说明"), wordsNote(c.words)});
     return items;
 }
