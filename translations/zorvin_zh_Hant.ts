@@ -132,8 +132,8 @@
         <translation>字占</translation>
     </message>
     <message>
-        <source>字占（依书）：一字分左右，二字、三字数笔画，四至十字按平上去入计数，十一字以上数字数；不加时。书中笔画常与字典不同，可逐字给出。</source>
-        <translation>字占（依書）：一字分左右，二字、三字數筆畫，四至十字按平上去入計數，十一字以上數字數；不加時。書中筆畫常與字典不同，可逐字給出。</translation>
+        <source>字占（依书）：一字分左右，二字、三字数笔画，四至十字按平上去入计数，十一字以上数字数；不加时。书中笔画常与字典不同，可逐字给出。以标点分作两句者为为人占：前句之数为上卦，后句之数为下卦。</source>
+        <translation>字占（依書）：一字分左右，二字、三字數筆畫，四至十字按平上去入計數，十一字以上數字數；不加時。書中筆畫常與字典不同，可逐字給出。以標點分作兩句者為為人占：前句之數為上卦，後句之數為下卦。</translation>
     </message>
     <message>
         <source>字:</source>
@@ -1727,6 +1727,10 @@
         <translation>直接起卦</translation>
     </message>
     <message>
+        <source>为人占 · 听其语声</source>
+        <translation>為人占 · 聽其語聲</translation>
+    </message>
+    <message>
         <source>时刻为北京时间（UTC+8），未作真太阳时或经度校正。</source>
         <translation>時刻為北京時間（UTC+8），未作真太陽時或經度校正。</translation>
     </message>
@@ -1955,6 +1959,26 @@
         <translation>%1（上卦），%2（下卦），共 %3%4（動爻）</translation>
     </message>
     <message>
+        <source>语多，但用初听一句「%1」：%2</source>
+        <translation>語多，但用初聽一句「%1」：%2</translation>
+    </message>
+    <message>
+        <source>%1 字</source>
+        <translation>%1 字</translation>
+    </message>
+    <message>
+        <source>前句%1%2（上卦）</source>
+        <translation>前句%1%2（上卦）</translation>
+    </message>
+    <message>
+        <source>后句%1%2（下卦）</source>
+        <translation>後句%1%2（下卦）</translation>
+    </message>
+    <message>
+        <source>%1；%2；%3 + %4 = %5（动爻）</source>
+        <translation>%1；%2；%3 + %4 = %5（動爻）</translation>
+    </message>
+    <message>
         <source>物数 %1（上卦），%2（下卦），%1 + %3 = %4（动爻）</source>
         <translation>物數 %1（上卦），%2（下卦），%1 + %3 = %4（動爻）</translation>
     </message>
@@ -2091,6 +2115,14 @@
         <translation>%1（%2 字）</translation>
     </message>
     <message>
+        <source>语句</source>
+        <translation>語句</translation>
+    </message>
+    <message>
+        <source>%1（%2 句，%3 字）</source>
+        <translation>%1（%2 句，%3 字）</translation>
+    </message>
+    <message>
         <source>卦</source>
         <translation>卦</translation>
     </message>
@@ -2125,6 +2157,14 @@
     <message>
         <source>十一字以上：只数字数，前半为上卦，后半为下卦，总字数为动爻，不加时。</source>
         <translation>十一字以上：只數字數，前半為上卦，後半為下卦，總字數為動爻，不加時。</translation>
+    </message>
+    <message>
+        <source>为人占，听其语声：如说两句，即用先一句为上卦，后一句为下卦；每句依字占之法按其字数取数（一至三字数笔画，四至十字按声调，十一字以上数字数），两句之数合为动爻，不加时。句以标点分开。</source>
+        <translation>為人占，聽其語聲：如說兩句，即用先一句為上卦，後一句為下卦；每句依字占之法按其字數取數（一至三字數筆畫，四至十字按聲調，十一字以上數字數），兩句之數合為動爻，不加時。句以標點分開。</translation>
+    </message>
+    <message>
+        <source>为人占，听其语声：语多，则但用初听一句，余句不用；此句依字占之法起卦，不加时。句以标点分开。</source>
+        <translation>為人占，聽其語聲：語多，則但用初聽一句，餘句不用；此句依字占之法起卦，不加時。句以標點分開。</translation>
     </message>
     <message>
         <source>方式</source>

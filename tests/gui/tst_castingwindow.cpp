@@ -226,6 +226,10 @@ void TestCastingWindow::pages_data()
         child<QLineEdit>(c, "lineEdit_words")->setText("林");
         child<QLineEdit>(c, "lineEdit_split")->setText("5,5");
     }) << "5 5 4" << "本:巽为风" << "左右给定";
+    // 为人占: what was said in two sentences, the first 14 strokes (上), the second 27 (下).
+    QTest::newRow("字占 page: 为人占 by two sentences") << "page_words" << Fill([](CastingWindow *c) {
+        child<QLineEdit>(c, "lineEdit_words")->setText("今日动，静如何");
+    }) << "6 3 5" << "本:水火既济" << "为人占 · 听其语声";
     QTest::newRow("直接") << "page_lines" << Fill([](CastingWindow *c) {
         setCombo(c, "comboBox_linesUpper", 7);
         setCombo(c, "comboBox_linesLower", 0);
