@@ -7,6 +7,8 @@
 #include "reading/reading.h"
 #include "json/json.h"
 #include "reading/render.h"
+#include "reading/renderjson.h"
+#include "json/writer.h"
 #include "language/language.h"
 #include "version.h"
 
@@ -18,9 +20,18 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -263,6 +274,11 @@ struct Options
     QCommandLineOption batch{QStringLiteral("batch"),
                              QStringLiteral("Read one casting's options per line of standard input (shell-quoted) "
                                             "and write one JSON object per line.")};
+    QCommandLineOption fields{QStringLiteral("fields"),
+                              QStringLiteral("With --batch: only these parts of each reading, separated by commas: "
+                                             "%1 (default: all).")
+                                  .arg(reading::jsonPartNames()),
+                              QStringLiteral("list")};
     QCommandLineOption topic{QStringLiteral("topic"),
                              QStringLiteral("Read the casting for this kind of question: %1 (or the same in "
                                             "traditional characters).")
@@ -283,7 +299,7 @@ struct Options
     {
         parser.addOptions({json, date, way, numbers, characters, random, record, count, sound, counts, object,
                            direction, zhangChi, chiCun, lunar, add, words, strokes, split, tones, lines, at, hour,
-                           batch, topic, posture, qianKun, lang});
+                           batch, fields, topic, posture, qianKun, lang});
     }
 
     // The eighteen topic names, as --topic takes them.
@@ -321,12 +337,12 @@ struct Outcome
     int code = Ok;
     QByteArray out;
     QString error;
-    json::Value document; // the JSON object of the reading, when cast
+    reading::Reading reading; // in a batch, when cast
 };
 
 Outcome badInput(const QString &error)
 {
-    return {BadInput, QByteArray(), error, json::Value()};
+    return {BadInput, QByteArray(), error, reading::Reading()};
 }
 
 // A whole number as typed; false for anything else.
@@ -382,6 +398,10 @@ Outcome castArguments(const QStringList &arguments, const Options &o, Library &l
         return badInput(QStringLiteral("--batch is not an option of a batch line"));
     if (inBatch && parser.isSet(o.lang))
         return badInput(QStringLiteral("--lang goes on the command line, for the whole batch"));
+    if (inBatch && parser.isSet(o.fields))
+        return badInput(QStringLiteral("--fields goes on the command line, for the whole batch"));
+    if (!inBatch && parser.isSet(o.fields))
+        return badInput(QStringLiteral("--fields goes with --batch"));
 
     const QList<const QCommandLineOption *> methods{&o.date, &o.numbers, &o.characters, &o.random, &o.record,
                                                     &o.count, &o.sound, &o.counts, &o.object, &o.zhangChi,
@@ -570,14 +590,12 @@ Outcome castArguments(const QStringList &arguments, const Options &o, Library &l
 
     const casting::Casting c = casting::cast(in, library.get());
     if (!c.isCast())
-        return {refusalCode(c.refusal), QByteArray(), refusalMessage(c), json::Value()};
-    const reading::Reading r = reading::read(c, readingOptions);
+        return {refusalCode(c.refusal), QByteArray(), refusalMessage(c), reading::Reading()};
     Outcome outcome;
-    if (inBatch)
-        outcome.document = reading::toJson(r);
-    else
-        outcome.out = parser.isSet(o.json) ? json::write(reading::toJson(r), json::Indent::Spaces2) + '\n'
-                                           : reading::toText(r).toUtf8();
+    outcome.reading = reading::read(c, readingOptions);
+    if (!inBatch)
+        outcome.out = parser.isSet(o.json) ? reading::toJsonText(outcome.reading, json::Indent::Spaces2) + '\n'
+                                           : reading::toText(outcome.reading).toUtf8();
     return outcome;
 }
 
@@ -628,35 +646,107 @@ bool splitShellWords(const QString &line, QStringList *words)
     return true;
 }
 
-// --batch: one casting per line of standard input, one JSON object per line of standard output; a
-// line that does not cast gives {"line", "error", "status"} instead. Blank lines and lines starting
-// with "#" are skipped. Returns the highest status of any line (0 when every line was cast).
-int runBatch(const Options &o, Library &library)
+// Reads up to size bytes of standard input as soon as any are there: 0 at the end, -1 on an error.
+long long readInput(char *buffer, unsigned size)
 {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read standard input"));
-        return BadInput;
+    for (;;) {
+#ifdef _WIN32
+        const int n = ::_read(0, buffer, size);
+#else
+        const ssize_t n = ::read(0, buffer, size);
+#endif
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
     }
+}
+
+void writeOutput(QByteArray &out)
+{
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    out.clear();
+}
+
+// One line of a batch (without its end of line) as its JSON object and a newline, appended to out;
+// returns the line's status (0 for a line skipped).
+int batchLine(const char *bytes, int size, int number, const Options &o, Library &library, unsigned parts,
+              json::Writer &w, QByteArray &out)
+{
+    auto refuse = [&](int code, const QString &error) {
+        w.beginObject();
+        w.key("line");
+        w.integer(number);
+        w.key("error");
+        w.string(error);
+        w.key("status");
+        w.integer(code);
+        w.endObject();
+        out += '\n';
+        return code;
+    };
+    // QString would end the text at a NUL byte and cast from what comes before it.
+    if (std::memchr(bytes, '\0', size_t(size)))
+        return refuse(BadInput, QStringLiteral("the line holds a NUL byte"));
+    const QString line = QString::fromUtf8(bytes, size).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        return Ok;
+    QStringList words;
+    const Outcome outcome = splitShellWords(line, &words) ? castArguments(words, o, library, true)
+                                                          : badInput(QStringLiteral("unterminated quote"));
+    if (outcome.code != Ok)
+        return refuse(outcome.code, outcome.error);
+    w.beginObject();
+    w.key("line");
+    w.integer(number);
+    reading::writeJsonMembers(w, outcome.reading, parts);
+    w.endObject();
+    out += '\n';
+    return Ok;
+}
+
+// --batch: one casting per line of standard input, one JSON object per line of standard output,
+// beginning with its line number; a line that does not cast gives {"line", "error", "status"}
+// instead. Blank lines and lines starting with "#" are skipped. Output is written whenever every
+// line read so far is answered (so that a program may write a line and wait for its answer) and
+// whenever 256 KiB are waiting. Returns the highest status of any line (0 when every line was cast).
+int runBatch(const Options &o, Library &library, unsigned parts)
+{
+    constexpr unsigned kReadSize = 64 * 1024;
+    constexpr int kFlushSize = 256 * 1024;
     int worst = Ok;
     int number = 0;
-    while (!input.atEnd()) {
-        const QString line = QString::fromUtf8(input.readLine()).trimmed();
-        ++number;
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        QStringList words;
-        Outcome outcome = splitShellWords(line, &words) ? castArguments(words, o, library, true)
-                                                        : badInput(QStringLiteral("unterminated quote"));
-        json::Value document = outcome.document;
-        if (outcome.code != Ok) {
-            document = {{"line", number}, {"error", outcome.error}, {"status", outcome.code}};
-            worst = std::max(worst, outcome.code);
+    QByteArray out;
+    out.reserve(kFlushSize + kReadSize);
+    json::Writer w(out);
+    QByteArray pending; // read, not yet answered: the start of an unfinished line
+    std::vector<char> chunk(kReadSize);
+    for (;;) {
+        const long long n = readInput(chunk.data(), kReadSize);
+        if (n < 0) {
+            writeOutput(out);
+            printError(QStringLiteral("cannot read standard input: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return std::max(worst, int(BadInput));
         }
-        const QByteArray text = json::write(document) + '\n';
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        if (n == 0)
+            break;
+        pending.append(chunk.data(), int(n));
+        const char *data = pending.constData();
+        int from = 0;
+        for (const char *end; (end = static_cast<const char *>(
+                                   std::memchr(data + from, '\n', size_t(pending.size() - from))));) {
+            const int length = int(end - (data + from));
+            worst = std::max(worst, batchLine(data + from, length, ++number, o, library, parts, w, out));
+            from += length + 1;
+            if (out.size() >= kFlushSize)
+                writeOutput(out);
+        }
+        pending.remove(0, from);
+        writeOutput(out);
     }
-    std::fflush(stdout);
+    if (!pending.isEmpty()) // a last line without its end of line
+        worst = std::max(worst, batchLine(pending.constData(), pending.size(), ++number, o, library, parts, w, out));
+    writeOutput(out);
     return worst;
 }
 
@@ -686,7 +776,8 @@ int main(int argc, char **argv)
         "              | --words TEXT [--strokes a,b,…] [--split L,R] [--tones t1,t2,…]\n"
         "              | --lines UPPER LOWER MOVING   [--at \"YYYY-MM-DD HH:MM[:SS]\" | --hour BRANCH]\n"
         "  zorvin-cast [--json] --lunar YEAR_BRANCH MONTH DAY HOUR_BRANCH [--add K]\n"
-        "  zorvin-cast --batch < castings.txt   (one line of the options above per casting; JSON Lines out)\n"
+        "  zorvin-cast --batch [--fields LIST] < castings.txt   (one line of the options above per casting; JSON\n"
+        "              Lines out, each object with its \"line\")\n"
         "  with any casting: [--topic NAME] [--posture walking|standing|sitting] [--qian-kun-nuclear-from-changed]\n"
         "  and on the command line: [--lang zh-Hans|zh-Hant] (names, texts and reading in that script; JSON keys\n"
         "  stay as they are)"));
@@ -716,14 +807,22 @@ int main(int argc, char **argv)
     if (parser.isSet(options.batch)) {
         const QStringList given = parser.optionNames();
         const bool onlyBatch = std::all_of(given.begin(), given.end(), [&options](const QString &name) {
-            return options.batch.names().contains(name) || options.lang.names().contains(name);
+            return options.batch.names().contains(name) || options.lang.names().contains(name)
+                || options.fields.names().contains(name);
         });
         if (!onlyBatch || !parser.positionalArguments().isEmpty() || !multi.isEmpty()) {
             printError(QStringLiteral("--batch takes its castings from standard input, one per line, and no other "
-                                      "option but --lang"));
+                                      "option but --lang and --fields"));
             return BadInput;
         }
-        return runBatch(options, library);
+        unsigned parts = reading::AllJsonParts;
+        QString unknown;
+        if (parser.isSet(options.fields) && !reading::jsonPartsFromText(parser.value(options.fields), &parts, &unknown)) {
+            printError(QStringLiteral("--fields takes parts of %1, separated by commas, not %2")
+                           .arg(reading::jsonPartNames(), unknown));
+            return BadInput;
+        }
+        return runBatch(options, library, parts);
     }
     const Outcome outcome = castArguments(app.arguments().mid(1), options, library, false);
     if (outcome.code != Ok) {
