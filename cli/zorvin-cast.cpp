@@ -390,8 +390,10 @@ Outcome castArguments(const QStringList &arguments, const Options &o, Library &l
 {
     QMap<QString, QStringList> multi;
     const QStringList rest = takeMultiValues(arguments, &multi);
-    QCommandLineParser parser;
-    o.addTo(parser);
+    // One parser for every casting of the process (each line of a batch): parse() starts afresh.
+    static QCommandLineParser parser;
+    static const bool optionsAdded = (o.addTo(parser), true);
+    Q_UNUSED(optionsAdded)
     if (!parser.parse(QStringList{QStringLiteral("zorvin-cast")} + rest))
         return badInput(parser.errorText());
     if (inBatch && parser.isSet(o.batch))
@@ -661,9 +663,9 @@ long long readInput(char *buffer, unsigned size)
     }
 }
 
-void writeOutput(QByteArray &out)
+void writeOutput(std::string &out)
 {
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     out.clear();
 }
@@ -671,7 +673,7 @@ void writeOutput(QByteArray &out)
 // One line of a batch (without its end of line) as its JSON object and a newline, appended to out;
 // returns the line's status (0 for a line skipped).
 int batchLine(const char *bytes, int size, int number, const Options &o, Library &library, unsigned parts,
-              json::Writer &w, QByteArray &out)
+              json::Writer &w, std::string &out)
 {
     auto refuse = [&](int code, const QString &error) {
         w.beginObject();
@@ -716,7 +718,7 @@ int runBatch(const Options &o, Library &library, unsigned parts)
     constexpr int kFlushSize = 256 * 1024;
     int worst = Ok;
     int number = 0;
-    QByteArray out;
+    std::string out;
     out.reserve(kFlushSize + kReadSize);
     json::Writer w(out);
     QByteArray pending; // read, not yet answered: the start of an unfinished line
@@ -738,7 +740,7 @@ int runBatch(const Options &o, Library &library, unsigned parts)
             const int length = int(end - (data + from));
             worst = std::max(worst, batchLine(data + from, length, ++number, o, library, parts, w, out));
             from += length + 1;
-            if (out.size() >= kFlushSize)
+            if (out.size() >= size_t(kFlushSize))
                 writeOutput(out);
         }
         pending.remove(0, from);

@@ -434,9 +434,9 @@ QString toQString(const Value &value)
 
 QByteArray write(const Value &value, Indent indent)
 {
-    QByteArray out;
+    std::string out;
     Writer(out, indent).value(value);
-    return out;
+    return QByteArray(out.data(), int(out.size()));
 }
 
 Value parse(const QByteArray &utf8Text, QString *error)

@@ -100,7 +100,7 @@ bool wellFormed(const unsigned char *s, std::size_t n)
 }
 
 // text, spelt in the program in ASCII, as a JSON string.
-void appendAscii(QByteArray &out, const char *text)
+void appendAscii(std::string &out, const char *text)
 {
     const std::size_t n = std::strlen(text);
     out += '"';
@@ -109,23 +109,22 @@ void appendAscii(QByteArray &out, const char *text)
         const unsigned c = static_cast<unsigned char>(text[i]);
         if (!needsEscape(c))
             continue;
-        out.append(text + from, int(i - from));
+        out.append(text + from, i - from);
         char escaped[6];
-        out.append(escaped, int(escapeAscii(escaped, c) - escaped));
+        out.append(escaped, size_t(escapeAscii(escaped, c) - escaped));
         from = i + 1;
     }
-    out.append(text + from, int(n - from));
+    out.append(text + from, n - from);
     out += '"';
 }
 
 // UTF-8 bytes as a JSON string.
-void appendUtf8(QByteArray &out, const char *bytes, std::size_t size)
+void appendUtf8(std::string &out, const char *bytes, std::size_t size)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(bytes);
     if (!wellFormed(s, size)) {
         // Rare: nlohmann's own replacement of ill-formed sequences, which json::write() has always used.
-        out += QByteArray::fromStdString(
-            Value(std::string(bytes, size)).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
+        out += Value(std::string(bytes, size)).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
         return;
     }
     out += '"';
@@ -133,19 +132,19 @@ void appendUtf8(QByteArray &out, const char *bytes, std::size_t size)
     for (std::size_t i = 0; i < size; ++i) {
         if (!needsEscape(s[i]))
             continue;
-        out.append(bytes + from, int(i - from));
+        out.append(bytes + from, i - from);
         char escaped[6];
-        out.append(escaped, int(escapeAscii(escaped, s[i]) - escaped));
+        out.append(escaped, size_t(escapeAscii(escaped, s[i]) - escaped));
         from = i + 1;
     }
-    out.append(bytes + from, int(size - from));
+    out.append(bytes + from, size - from);
     out += '"';
 }
 
 // A double as the program has always written it: Qt's shortest form that reads back as the same
 // double, with ".0" added when it would otherwise read back as an integer. (nlohmann's own form
 // switches to an exponent sooner and is not always the shortest, so stored reals would change.)
-void appendDouble(QByteArray &out, double d)
+void appendDouble(std::string &out, double d)
 {
     if (!std::isfinite(d)) {
         out += "null";
@@ -156,21 +155,21 @@ void appendDouble(QByteArray &out, double d)
         return;
     }
     const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
-    out += text;
+    out.append(text.constData(), size_t(text.size()));
     if (!text.contains('.') && !text.contains('e'))
         out += ".0";
 }
 
 // compact, a JSON text without whitespace outside strings, laid out as json::write's Spaces2 at
 // `depth`.
-void appendIndented(QByteArray &out, const QByteArray &compact, int depth)
+void appendIndented(std::string &out, const std::string &compact, int depth)
 {
     auto newline = [&out](int d) {
         out += '\n';
-        out.append(d * 2, ' ');
+        out.append(size_t(d) * 2, ' ');
     };
-    const char *s = compact.constData();
-    const int n = compact.size();
+    const char *s = compact.data();
+    const int n = int(compact.size());
     bool inString = false;
     for (int i = 0; i < n; ++i) {
         const char c = s[i];
@@ -217,7 +216,7 @@ void appendIndented(QByteArray &out, const QByteArray &compact, int depth)
 
 } // namespace
 
-Writer::Writer(QByteArray &buffer, Indent layout)
+Writer::Writer(std::string &buffer, Indent layout)
     : out(buffer)
     , indent(layout)
 {
@@ -229,7 +228,7 @@ void Writer::newline(int depth)
     if (indent == Indent::Compact)
         return;
     out += '\n';
-    out.append(depth * 2, ' ');
+    out.append(size_t(depth) * 2, ' ');
 }
 
 void Writer::beforeValue()
@@ -287,8 +286,15 @@ void Writer::key(const char *name)
 {
     Q_ASSERT(!afterKey);
     beforeValue();
-    appendAscii(out, name);
-    out += indent == Indent::Compact ? ":" : ": ";
+    const std::size_t n = std::strlen(name);
+    if (std::any_of(name, name + n, [](char c) { return needsEscape(static_cast<unsigned char>(c)); })) {
+        appendAscii(out, name);
+        out += indent == Indent::Compact ? ":" : ": ";
+    } else { // the program's own keys: copied in one step
+        out += '"';
+        out.append(name, n);
+        out += indent == Indent::Compact ? "\":" : "\": ";
+    }
     afterKey = true;
 }
 
@@ -318,7 +324,7 @@ void Writer::integer(qint64 value)
     beforeValue();
     char digits[24];
     const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, int(r.ptr - digits));
+    out.append(digits, size_t(r.ptr - digits));
 }
 
 void Writer::real(double value)
@@ -345,7 +351,7 @@ void Writer::utf8String(const char *bytes, std::size_t size)
     appendUtf8(out, bytes, size);
 }
 
-void Writer::appendString(QByteArray &out, const QString &text)
+void Writer::appendString(std::string &out, const QString &text)
 {
     const ushort *u = text.utf16();
     const int n = text.size();
@@ -354,9 +360,9 @@ void Writer::appendString(QByteArray &out, const QString &text)
         int end = std::min(n, start + kStep);
         if (end < n && QChar::isHighSurrogate(u[end - 1]))
             ++end; // a pair stays in one step
-        const int at = out.size();
-        out.resize(at + (end - start) * 6);
-        char *const begin = out.data() + at;
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(end - start) * 6);
+        char *const begin = &out[at];
         char *p = begin;
         for (int i = start; i < end; ++i) {
             unsigned c = u[i];
@@ -386,13 +392,13 @@ void Writer::appendString(QByteArray &out, const QString &text)
                 *p++ = char(0x80 | (c & 0x3F));
             }
         }
-        out.resize(at + int(p - begin));
+        out.resize(at + std::size_t(p - begin));
         start = end;
     }
     out += '"';
 }
 
-void Writer::raw(const QByteArray &compact)
+void Writer::raw(const std::string &compact)
 {
     beforeValue();
     if (indent == Indent::Compact)
@@ -409,7 +415,7 @@ void Writer::value(const Value &v)
     case nlohmann::detail::value_t::number_integer: integer(v.get<qint64>()); return;
     case nlohmann::detail::value_t::number_unsigned:
         beforeValue();
-        out += QByteArray::number(quint64(v.get<std::uint64_t>()));
+        out += std::to_string(v.get<std::uint64_t>());
         return;
     case nlohmann::detail::value_t::number_float: real(v.get<double>()); return;
     case nlohmann::detail::value_t::string: {
@@ -438,7 +444,7 @@ void Writer::value(const Value &v)
     case nlohmann::detail::value_t::binary:
     case nlohmann::detail::value_t::discarded:
         beforeValue();
-        out += QByteArray::fromStdString(v.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
+        out += v.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
         return;
     }
 }

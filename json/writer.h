@@ -10,20 +10,22 @@
 #include <QString>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace json {
 
 // Writes one JSON text, or a sequence of them, at the end of a buffer the caller owns and may empty
-// between values (a flush). Containers are opened and closed in nested pairs; inside an object each
+// between values (a flush). The buffer is a std::string, whose appends are inlined. Containers are opened and closed in nested pairs; inside an object each
 // value follows a key(). The caller keeps to that grammar: the writer checks it only in debug builds.
 //
+//   std::string buffer;
 //   Writer w(buffer);
 //   w.beginObject(); w.key("line"); w.integer(3); w.key("name"); w.string(name); w.endObject();
 class Writer
 {
 public:
-    explicit Writer(QByteArray &out, Indent indent = Indent::Compact);
+    explicit Writer(std::string &out, Indent indent = Indent::Compact);
 
     void beginObject();
     void endObject();
@@ -46,11 +48,11 @@ public:
     void utf8String(const char *bytes, std::size_t size);
     // A value already written compactly by a Writer (or json::write()), spliced in as it is; in the
     // Spaces2 layout it is laid out again at the depth where it goes.
-    void raw(const QByteArray &compact);
+    void raw(const std::string &compact);
     void value(const Value &v);
 
     // The JSON string of text, quotes included, appended to out.
-    static void appendString(QByteArray &out, const QString &text);
+    static void appendString(std::string &out, const QString &text);
 
 private:
     void beforeValue();
@@ -58,7 +60,7 @@ private:
     void close(char bracket);
     void newline(int depth);
 
-    QByteArray &out;
+    std::string &out;
     const Indent indent;
     bool afterKey = false;
     std::vector<bool> empty; // per open container: nothing written in it yet

@@ -30,14 +30,14 @@ quint32 fragmentKey(Fragment kind, int a, int b = 0)
 }
 
 // The compact JSON value `write` writes, made on first use for each key and kept for the process.
-const QByteArray &fragment(quint32 key, const std::function<void(Writer &)> &write)
+const std::string &fragment(quint32 key, const std::function<void(Writer &)> &write)
 {
     static QMutex mutex;
-    static QHash<quint32, QByteArray> fragments;
+    static QHash<quint32, std::string> fragments;
     QMutexLocker lock(&mutex);
     auto it = fragments.find(key);
     if (it == fragments.end()) {
-        QByteArray text;
+        std::string text;
         Writer w(text);
         write(w);
         it = fragments.insert(key, text);
@@ -532,12 +532,12 @@ void writeJsonMembers(Writer &w, const Reading &r, unsigned parts)
 
 QByteArray toJsonText(const Reading &r, json::Indent indent)
 {
-    QByteArray out;
+    std::string out;
     Writer w(out, indent);
     w.beginObject();
     writeJsonMembers(w, r);
     w.endObject();
-    return out;
+    return QByteArray(out.data(), int(out.size()));
 }
 
 json::Value toJson(const Reading &r)
