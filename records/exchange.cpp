@@ -378,7 +378,7 @@ bool readJson(const QByteArray &text, QVector<Values> *rows, QString *error)
         }
         read << row;
         return true;
-    }, &failure);
+    }, &failure, schema::columnCount);
     if (!ok) {
         tell(error, whyNotRead(failure, recordRefused));
         return false;
@@ -408,7 +408,7 @@ bool importJson(QIODevice *in, Store &store, int *count, QString *error, Side *s
             return false;
         }
         return true;
-    }, &failure);
+    }, &failure, schema::columnCount);
     if (!read) {
         store.discardStaging();
         tell(error, stagingFailed ? failure : whyNotRead(failure, recordRefused));
