@@ -6,6 +6,7 @@
 #include "reading/renderjson.h"
 
 #include "calendar/names.h"
+#include "casting/methods.h"
 #include "reading/images.h"
 #include "reading/render.h"
 
@@ -449,7 +450,7 @@ void writeJsonMembers(Writer &w, const Reading &r, unsigned parts)
     const casting::Reduction &red = c.reduction;
     if (parts & CastingPart) {
         w.key("method");
-        w.string(methodKey(c.input.method));
+        w.string(casting::methodKey(c.input.method));
         w.key("moment");
         if (r.calendar.moment.isEmpty())
             w.null();
