@@ -282,19 +282,23 @@ void Writer::endArray()
     close(']');
 }
 
-void Writer::key(const char *name)
+void Writer::plainKey(const char *name, std::size_t size)
+{
+    Q_ASSERT(!afterKey);
+    Q_ASSERT(std::none_of(name, name + size, [](char c) { return needsEscape(static_cast<unsigned char>(c)); }));
+    beforeValue();
+    out += '"';
+    out.append(name, size);
+    out.append(indent == Indent::Compact ? "\":" : "\": ", indent == Indent::Compact ? 2 : 3);
+    afterKey = true;
+}
+
+void Writer::key(const std::string &utf8)
 {
     Q_ASSERT(!afterKey);
     beforeValue();
-    const std::size_t n = std::strlen(name);
-    if (std::any_of(name, name + n, [](char c) { return needsEscape(static_cast<unsigned char>(c)); })) {
-        appendAscii(out, name);
-        out += indent == Indent::Compact ? ":" : ": ";
-    } else { // the program's own keys: copied in one step
-        out += '"';
-        out.append(name, n);
-        out += indent == Indent::Compact ? "\":" : "\": ";
-    }
+    appendUtf8(out, utf8.data(), utf8.size());
+    out += indent == Indent::Compact ? ":" : ": ";
     afterKey = true;
 }
 

@@ -32,8 +32,14 @@ public:
     void beginArray();
     void endArray();
 
-    // A member's key: Latin-1/ASCII text as it is spelt in the program, or any text.
-    void key(const char *name);
+    // A member's key: a literal of the program (UTF-8 without quotes, backslashes or controls, copied
+    // as it is), UTF-8 bytes, or any text.
+    template <std::size_t N>
+    void key(const char (&name)[N])
+    {
+        plainKey(name, N - 1);
+    }
+    void key(const std::string &utf8);
     void key(const QString &name);
 
     void null();
@@ -55,6 +61,7 @@ public:
     static void appendString(std::string &out, const QString &text);
 
 private:
+    void plainKey(const char *name, std::size_t size);
     void beforeValue();
     void open(char bracket);
     void close(char bracket);

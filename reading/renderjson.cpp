@@ -23,7 +23,7 @@ namespace {
 using json::Writer;
 
 // The fragments written once: kind, script and two small numbers make the key.
-enum class Fragment : quint32 { HexagramName, Texts, Categories, Topic };
+enum class Fragment : quint32 { HexagramName, Texts, Categories, Topic, Fact, Relation };
 
 quint32 fragmentKey(Fragment kind, int a, int b = 0)
 {
@@ -101,21 +101,24 @@ void hexagram(Writer &w, const hexagram::Lines &lines)
     w.endObject();
 }
 
+// A fact follows from its trigram, its phase and its state.
 void fact(Writer &w, const TrigramFact &f)
 {
-    w.beginObject();
-    w.key("trigram");
-    w.integer(f.trigram);
-    w.key("name");
-    w.string(hexagram::trigramName(f.trigram));
-    w.key("element");
-    w.string(elementName(f.element));
-    w.key("state");
-    if (f.state == State::Unknown)
-        w.null();
-    else
-        w.string(stateName(f.state));
-    w.endObject();
+    w.raw(fragment(fragmentKey(Fragment::Fact, f.trigram * 8 + int(f.element), int(f.state)), [&f](Writer &o) {
+        o.beginObject();
+        o.key("trigram");
+        o.integer(f.trigram);
+        o.key("name");
+        o.string(hexagram::trigramName(f.trigram));
+        o.key("element");
+        o.string(elementName(f.element));
+        o.key("state");
+        if (f.state == State::Unknown)
+            o.null();
+        else
+            o.string(stateName(f.state));
+        o.endObject();
+    }));
 }
 
 void calendarFacts(Writer &w, const CalendarFacts &cal)
@@ -373,20 +376,24 @@ void relationRows(Writer &w, const QVector<RelationRow> &rows)
 {
     w.beginArray();
     for (const RelationRow &row : rows) {
-        w.beginObject();
-        w.key("stage");
-        w.string(stageName(row.stage));
-        w.key("trigram");
-        w.integer(row.trigram);
-        w.key("name");
-        w.string(hexagram::trigramName(row.trigram));
-        w.key("element");
-        w.string(elementName(row.element));
-        w.key("relation");
-        w.string(relationName(row.relation, row.stage));
-        w.key("grade");
-        w.string(gradeName(row.grade));
-        w.endObject();
+        // A row follows from its stage, its trigram (and so its phase) and its relation to 体.
+        const quint32 key = fragmentKey(Fragment::Relation, int(row.stage) * 8 + row.trigram, int(row.relation));
+        w.raw(fragment(key, [&row](Writer &o) {
+            o.beginObject();
+            o.key("stage");
+            o.string(stageName(row.stage));
+            o.key("trigram");
+            o.integer(row.trigram);
+            o.key("name");
+            o.string(hexagram::trigramName(row.trigram));
+            o.key("element");
+            o.string(elementName(row.element));
+            o.key("relation");
+            o.string(relationName(row.relation, row.stage));
+            o.key("grade");
+            o.string(gradeName(row.grade));
+            o.endObject();
+        }));
     }
     w.endArray();
 }

@@ -118,7 +118,7 @@ void appendCsvValue(QByteArray &out, const QVariant &v)
 // A value of an export as JSON (see the table in exchange.h).
 void writeJsonValue(json::Writer &w, const QVariant &v)
 {
-    auto tagged = [&w](const char *key, const QByteArray &text) {
+    auto tagged = [&w](const auto &key, const QByteArray &text) {
         w.beginObject();
         w.key(key);
         w.utf8String(text.constData(), std::size_t(text.size()));
@@ -385,7 +385,7 @@ bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side)
         json::Writer w(record);
         w.beginObject();
         for (int c = 0; c < row.size(); ++c) {
-            w.key(keys[size_t(c)].c_str());
+            w.key(keys[size_t(c)]);
             writeJsonValue(w, row.at(c));
         }
         w.endObject();
