@@ -57,9 +57,11 @@ inline bool needsEscape(unsigned c)
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool wellFormed(const unsigned char *s, std::size_t n)
+} // namespace
+
+bool wellFormedUtf8(const char *bytes, std::size_t n)
 {
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
     std::size_t i = 0;
     while (i < n) {
         const unsigned c = s[i];
@@ -99,6 +101,8 @@ bool wellFormed(const unsigned char *s, std::size_t n)
     return true;
 }
 
+namespace {
+
 // text, spelt in the program in ASCII, as a JSON string.
 void appendAscii(std::string &out, const char *text)
 {
@@ -122,7 +126,7 @@ void appendAscii(std::string &out, const char *text)
 void appendUtf8(std::string &out, const char *bytes, std::size_t size)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(bytes);
-    if (!wellFormed(s, size)) {
+    if (!wellFormedUtf8(bytes, size)) {
         // Rare: nlohmann's own replacement of ill-formed sequences, which json::write() has always used.
         out += Value(std::string(bytes, size)).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
         return;

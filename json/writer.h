@@ -15,6 +15,9 @@
 
 namespace json {
 
+// Whether bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool wellFormedUtf8(const char *bytes, std::size_t size);
+
 // Writes one JSON text, or a sequence of them, at the end of a buffer the caller owns and may empty
 // between values (a flush). The buffer is a std::string, whose appends are inlined. Containers are opened and closed in nested pairs; inside an object each
 // value follows a key(). The caller keeps to that grammar: the writer checks it only in debug builds.
