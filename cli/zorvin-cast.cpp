@@ -147,7 +147,7 @@ QCommandLineOption fieldsOption()
                               QStringLiteral("With --batch: only these parts of each reading, separated by commas: %1 "
                                              "(default: all).")
                                   .arg(reading::jsonPartNames()),
-                              QStringLiteral("list"));
+                              QStringLiteral("part,…"));
 }
 
 // Reads up to size bytes of standard input as soon as any are there: 0 at the end, -1 on an error.
