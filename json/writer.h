@@ -44,6 +44,9 @@ public:
     }
     void key(const std::string &utf8);
     void key(const QString &name);
+    // A key made once and used often (a table's column names): well-formed UTF-8 that needs no escape,
+    // copied as it is (checked in debug builds only).
+    void plainKey(const std::string &utf8) { plainKey(utf8.data(), utf8.size()); }
 
     void null();
     void boolean(bool value);

@@ -385,7 +385,7 @@ bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side)
         json::Writer w(record);
         w.beginObject();
         for (int c = 0; c < row.size(); ++c) {
-            w.key(keys[size_t(c)]);
+            w.plainKey(keys[size_t(c)]); // the columns' names, made once
             writeJsonValue(w, row.at(c));
         }
         w.endObject();
