@@ -5,7 +5,6 @@
 
 #include "reading/textfile.h"
 
-#include <QRegularExpression>
 
 namespace reading {
 
@@ -62,8 +61,20 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
-    static const QRegularExpression header(QStringLiteral("^\\[(\\S+)\\]$"));
-    static const QRegularExpression badEnd(QStringLiteral("[。，；：？！、,.;:?!]$"));
+    // A header "[name]" with no white space in the name; its name, or a null text for another line.
+    auto headerName = [](const QString &line) {
+        if (line.size() < 3 || !line.startsWith(QLatin1Char('[')) || !line.endsWith(QLatin1Char(']')))
+            return QString();
+        const QString name = line.mid(1, line.size() - 2);
+        for (const QChar c : name) {
+            const ushort u = c.unicode();
+            if (u == ' ' || (u >= '\t' && u <= '\r')) // white space as the file format counts it
+                return QString();
+        }
+        return name;
+    };
+    // Punctuation a line of items may not end with.
+    const QString badEnds = QStringLiteral("。，；：？！、,.;:?!");
     const QChar separator(0x3001); // 、
 
     ImagesParse parse;
@@ -88,17 +99,17 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
 
     for (const TextLine &entry : qAsConst(lines)) {
         const QString &line = entry.text;
-        const QRegularExpressionMatch m = header.match(line);
-        if (m.hasMatch()) {
+        const QString name = headerName(line);
+        if (!name.isNull()) {
             const QString problem = finishBlock(entry.number);
             if (!problem.isEmpty())
                 return failure(entry.number, problem);
             if (seen == 8)
-                return failure(entry.number, QStringLiteral("a ninth trigram [%1]").arg(m.captured(1)));
+                return failure(entry.number, QStringLiteral("a ninth trigram [%1]").arg(name));
             const FileTrigram &expected = kFileTrigrams[seen];
-            if (m.captured(1) != QString::fromUtf8(expected.name[s])) {
+            if (name != QString::fromUtf8(expected.name[s])) {
                 return failure(entry.number, QStringLiteral("expected [%1] here, found [%2]")
-                                                 .arg(QString::fromUtf8(expected.name[s]), m.captured(1)));
+                                                 .arg(QString::fromUtf8(expected.name[s]), name));
             }
             current = expected.number - 1;
             parse.trigrams[current].trigram = expected.number;
@@ -127,7 +138,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         const QString text = space < 0 ? QString() : line.mid(space + 1);
         if (text.isEmpty())
             return failure(entry.number, QStringLiteral("%1 has no items").arg(label));
-        if (badEnd.match(text).hasMatch())
+        if (!text.isEmpty() && badEnds.contains(text.back()))
             return failure(entry.number, QStringLiteral("%1 ends in punctuation").arg(label));
         const QStringList items = text.split(separator);
         for (const QString &item : items) {

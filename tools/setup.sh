@@ -26,6 +26,7 @@ test_packages=(
   man-db                       # man -l on the manual pages
   appstream                    # the AppStream metainfo (appstreamcli validate)
   jq                           # the README's examples, run as the README writes them
+  sqlite3 valgrind             # the benchmarks: exports against the sqlite3 program, instructions by callgrind
 )
 
 case "$profile" in

@@ -8,6 +8,7 @@
 #include "casting/casting.h"
 #include "reading/reading.h"
 #include "reading/render.h"
+#include "reading/renderjson.h"
 
 #include "castingtest.h"
 
