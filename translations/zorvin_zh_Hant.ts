@@ -2371,28 +2371,8 @@
         <translation>強弱</translation>
     </message>
     <message>
-        <source>类象</source>
-        <translation>類象</translation>
-    </message>
-    <message>
-        <source>互卦</source>
-        <translation>互卦</translation>
-    </message>
-    <message>
-        <source>生体克体</source>
-        <translation>生體克體</translation>
-    </message>
-    <message>
-        <source>应期</source>
-        <translation>應期</translation>
-    </message>
-    <message>
         <source>古法应期，只列卦气与卦数，不断定哪一日。</source>
         <translation>古法應期，只列卦氣與卦數，不斷定哪一日。</translation>
-    </message>
-    <message>
-        <source>体党用党</source>
-        <translation>體黨用黨</translation>
     </message>
     <message>
         <source>起卦</source>
@@ -2413,6 +2393,26 @@
     <message>
         <source>生克</source>
         <translation>生克</translation>
+    </message>
+    <message>
+        <source>互卦</source>
+        <translation>互卦</translation>
+    </message>
+    <message>
+        <source>生体克体</source>
+        <translation>生體克體</translation>
+    </message>
+    <message>
+        <source>应期</source>
+        <translation>應期</translation>
+    </message>
+    <message>
+        <source>体党用党</source>
+        <translation>體黨用黨</translation>
+    </message>
+    <message>
+        <source>类象</source>
+        <translation>類象</translation>
     </message>
     <message>
         <source>阶段</source>
