@@ -73,7 +73,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         const QString missing = missingCategory(parse.trigrams[current], script);
         if (!missing.isEmpty()) {
             return QStringLiteral("[%1] (line %2) has no %3 before line %4")
-                .arg(QString::fromUtf8(kFileTrigrams[seen - 1].name[s]))
+                .arg(fileTrigramName(kFileTrigrams[seen - 1], s))
                 .arg(headerLine)
                 .arg(missing)
                 .arg(line);
@@ -90,13 +90,13 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
                 return failure(entry.number, problem);
             if (seen == 8)
                 return failure(entry.number, QStringLiteral("a ninth trigram [%1]").arg(m.captured(1)));
-            const FileTrigram &expected = kFileTrigrams[seen];
-            if (m.captured(1) != QString::fromUtf8(expected.name[s])) {
+            const int expected = kFileTrigrams[seen];
+            if (m.captured(1) != fileTrigramName(expected, s)) {
                 return failure(entry.number, QStringLiteral("expected [%1] here, found [%2]")
-                                                 .arg(QString::fromUtf8(expected.name[s]), m.captured(1)));
+                                                 .arg(fileTrigramName(expected, s), m.captured(1)));
             }
-            current = expected.number - 1;
-            parse.trigrams[current].trigram = expected.number;
+            current = expected - 1;
+            parse.trigrams[current].trigram = expected;
             headerLine = entry.number;
             lastCategory = -1;
             ++seen;
@@ -139,7 +139,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
     if (!problem.isEmpty())
         return failure(endLine, problem);
     if (seen < 8)
-        return failure(endLine, QStringLiteral("[%1] is missing").arg(QString::fromUtf8(kFileTrigrams[seen].name[s])));
+        return failure(endLine, QStringLiteral("[%1] is missing").arg(fileTrigramName(kFileTrigrams[seen], s)));
     return parse;
 }
 
@@ -179,7 +179,7 @@ std::array<int, 8> bookOrder()
 {
     std::array<int, 8> order{};
     for (int i = 0; i < 8; ++i)
-        order[size_t(i)] = kFileTrigrams[i].number;
+        order[size_t(i)] = kFileTrigrams[i];
     return order;
 }
 

@@ -4,6 +4,7 @@
 // skipped (no widgets).
 #pragma once
 
+#include "casting/hexagram.h"
 #include "reading/script.h"
 
 #include <QByteArray>
@@ -26,13 +27,14 @@ struct TextLine
 bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine);
 
 // The eight trigrams in the order the 类象 and topic files list them (the family order of the book:
-// 乾 坤 震 巽 坎 离 艮 兑), each with its name in the two scripts and its number (乾 1 … 坤 8).
-struct FileTrigram
+// 乾 坤 震 巽 坎 离 艮 兑), by number (乾 1 … 坤 8).
+extern const int kFileTrigrams[8];
+
+// The name of trigram 1–8 in the script of scriptIndex() (0 simplified, 1 traditional).
+inline QString fileTrigramName(int trigram, int script)
 {
-    const char *name[2]; // simplified, traditional: index by scriptIndex()
-    int number;
-};
-extern const FileTrigram kFileTrigrams[8];
+    return QString::fromUtf8(hexagram::trigramNameIn(trigram, script == 1));
+}
 
 // 0 for simplified, 1 for traditional: the index of a script in tables written in both.
 inline int scriptIndex(Script script)

@@ -54,8 +54,8 @@ QStringList blockLabels(int block, int s)
     if (block < topicCount)
         labels << u(kGeneral[s]);
     if (block == 0 || block >= topicCount) {
-        for (const FileTrigram &t : kFileTrigrams)
-            labels << u(t.name[s]);
+        for (const int t : kFileTrigrams)
+            labels << fileTrigramName(t, s);
     } else {
         for (const FileRelation &r : kRelations)
             labels << u(r.label[s]);
@@ -68,14 +68,14 @@ void store(TopicsParse &parse, int block, int field, const QString &text)
 {
     if (block == generatingBlock || block == overcomingBlock) {
         auto &notes = block == generatingBlock ? parse.generating : parse.overcoming;
-        notes[kFileTrigrams[field].number - 1] = text;
+        notes[kFileTrigrams[field] - 1] = text;
         return;
     }
     TopicText &topic = parse.topics[block];
     if (field == 0)
         topic.general = text;
     else if (block == 0)
-        topic.trigrams[kFileTrigrams[field - 1].number - 1] = text;
+        topic.trigrams[kFileTrigrams[field - 1] - 1] = text;
     else
         topic.relations[int(kRelations[field - 1].relation)] = text;
 }
