@@ -7,6 +7,7 @@
 #include "casting/methods.h"
 #include "casting/castingmath.h"
 #include "casting/strokes.h"
+#include "calendar/calendarlibrary.h"
 #include "calendar/names.h"
 #include "reading/images.h"
 
@@ -375,7 +376,8 @@ QVector<Item> calendarItems(const Reading &r)
         else if (!isValidMoment(c.moment))
             why = QCoreApplication::translate("reading", "日期无效，历法未知。");
         else
-            why = QCoreApplication::translate("reading", "日历库未给出此刻的历法（未加载，或此刻不在 1901-02-19 至 2048-12-31 之内），未知。");
+            why = QCoreApplication::translate("reading", "日历库未给出此刻的历法（未加载，或此刻不在 %1 至 %2 之内），未知。")
+                      .arg(QLatin1String(kLibraryFirstDay), QLatin1String(kLibraryLastDay));
         return {{QCoreApplication::translate("reading", "历法"), why}};
     }
     const QString lunarYearName = calendar::ganzhiName(calendar::yearSexagenary(cal.lunarYear));

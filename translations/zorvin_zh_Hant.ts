@@ -2155,8 +2155,8 @@
         <translation>日期無效，曆法未知。</translation>
     </message>
     <message>
-        <source>日历库未给出此刻的历法（未加载，或此刻不在 1901-02-19 至 2048-12-31 之内），未知。</source>
-        <translation>日曆庫未給出此刻的曆法（未加載，或此刻不在 1901-02-19 至 2048-12-31 之內），未知。</translation>
+        <source>日历库未给出此刻的历法（未加载，或此刻不在 %1 至 %2 之内），未知。</source>
+        <translation>日曆庫未給出此刻的曆法（未加載，或此刻不在 %1 至 %2 之內），未知。</translation>
     </message>
     <message>
         <source>历法</source>
