@@ -8,6 +8,10 @@
 
 class QLibrary;
 
+// The first and the last day the calendar library's data places (Beijing time), as "YYYY-MM-DD".
+inline constexpr char kLibraryFirstDay[] = "1901-02-19";
+inline constexpr char kLibraryLastDay[] = "2048-12-31";
+
 class CalendarLibrary
 {
 public:

@@ -117,5 +117,5 @@ void solarTermsAround(CalendarLibrary &library, const SolarInputs &moment, Solar
 
 bool isAcceptedSolarDate(int year, int month, int day)
 {
-    return year >= 1902 && year <= 2047 && QDate::isValid(year, month, day);
+    return year >= kPillarsFirstYear && year <= kPillarsLastYear && QDate::isValid(year, month, day);
 }

@@ -64,5 +64,11 @@ QString momentText(const SolarInputs &moment);
 // not valid or that the library cannot place (terms are known for 1880–2079).
 void solarTermsAround(CalendarLibrary &library, const SolarInputs &moment, SolarTerm *inForce, SolarTerm *next);
 
-// True when year 1902–2047, month 1–12 and the day exists in that month.
+// The Gregorian years of the dates 四柱起卦 accepts (Gregorian years; every day of them lies within the
+// calendar library's range).
+inline constexpr int kPillarsFirstYear = 1902;
+inline constexpr int kPillarsLastYear = 2047;
+
+// True when year kPillarsFirstYear–kPillarsLastYear (1902–2047), month 1–12 and the day exists in that
+// month.
 bool isAcceptedSolarDate(int year, int month, int day);

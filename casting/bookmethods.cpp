@@ -22,10 +22,6 @@ namespace {
 using steps::refuse;
 using steps::traceLine;
 
-// The trigram names in number order (乾 1 … 坤 8), simplified, then traditional where it differs.
-const QString kTrigrams = QStringLiteral("乾兑离震巽坎艮坤");
-const QString kTrigramsHant = QStringLiteral("乾兌離震巽坎艮坤");
-
 // The eight directions by trigram number (乾 1 西北 … 坤 8 西南), simplified (translated in the context
 // "casting" to name them) and traditional, as the user may write them.
 const char *const kDirections[8][2] = {
@@ -79,13 +75,16 @@ const char *wordsText(WordsRule rule)
 int trigramFromText(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.size() == 1) {
-        const int i = std::max(kTrigrams.indexOf(t), kTrigramsHant.indexOf(t));
-        if (i >= 0)
-            return i + 1;
+    for (int trigram = 1; trigram <= 8; ++trigram) {
+        for (const bool traditional : {false, true}) {
+            if (t == QString::fromUtf8(hexagram::trigramNameIn(trigram, traditional)))
+                return trigram;
+        }
     }
     return smallNumber(t, 8);
 }
+
+const int kCompassTrigrams[8] = {6, 7, 4, 5, 3, 8, 2, 1};
 
 int directionFromText(const QString &text)
 {

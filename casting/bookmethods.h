@@ -22,6 +22,9 @@ int trigramFromText(const QString &text);
 int directionFromText(const QString &text);
 // The direction of trigram 1–8 (北 … 西北) in the language in force; empty otherwise.
 QString directionName(int trigram);
+// The trigrams of the eight directions in compass order, clockwise from 北: 北 坎 6, 东北 艮 7, 东 震 4,
+// 东南 巽 5, 南 离 3, 西南 坤 8, 西 兑 2, 西北 乾 1.
+extern const int kCompassTrigrams[8];
 // Branch 1–12 of a name (子 … 亥) or of a number "1"–"12"; 0 for anything else.
 int branchFromText(const QString &text);
 // A tone as the user gives it: 平 上 去 入 or "1"–"4"; "0" or "-" ask for the tone to be looked up (0).

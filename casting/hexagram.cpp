@@ -79,11 +79,12 @@ const char *const kNames[8][8] = {
     },
 };
 
-// The trigram names in number order.
-const char *const kTrigramNames[8] = {
-    QT_TRANSLATE_NOOP("casting", "乾"), QT_TRANSLATE_NOOP("casting", "兑"), QT_TRANSLATE_NOOP("casting", "离"),
-    QT_TRANSLATE_NOOP("casting", "震"), QT_TRANSLATE_NOOP("casting", "巽"), QT_TRANSLATE_NOOP("casting", "坎"),
-    QT_TRANSLATE_NOOP("casting", "艮"), QT_TRANSLATE_NOOP("casting", "坤"),
+// The trigram names in number order: simplified (translated in the context "casting") and traditional.
+const char *const kTrigramNames[8][2] = {
+    {QT_TRANSLATE_NOOP("casting", "乾"), "乾"}, {QT_TRANSLATE_NOOP("casting", "兑"), "兌"},
+    {QT_TRANSLATE_NOOP("casting", "离"), "離"}, {QT_TRANSLATE_NOOP("casting", "震"), "震"},
+    {QT_TRANSLATE_NOOP("casting", "巽"), "巽"}, {QT_TRANSLATE_NOOP("casting", "坎"), "坎"},
+    {QT_TRANSLATE_NOOP("casting", "艮"), "艮"}, {QT_TRANSLATE_NOOP("casting", "坤"), "坤"},
 };
 
 // 本 互 变 错 综, in the order of Figure.
@@ -163,7 +164,12 @@ QString trigramName(int n)
 {
     if (!isTrigramNumber(n))
         return QString();
-    return translated(kTrigramNames[n - 1]);
+    return translated(kTrigramNames[n - 1][0]);
+}
+
+const char *trigramNameIn(int n, bool traditional)
+{
+    return isTrigramNumber(n) ? kTrigramNames[n - 1][traditional ? 1 : 0] : nullptr;
 }
 
 QString trigramWithSymbol(int n)

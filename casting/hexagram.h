@@ -63,6 +63,9 @@ QString lineLabel(const Lines &lines, int line);
 
 // Name of trigram 1–8 (乾 兑 离 震 巽 坎 艮 坤); empty otherwise.
 QString trigramName(int n);
+// The name of trigram 1–8 as the texts of a script write it, whatever the language in force: simplified
+// (乾 兑 离 …) or traditional (乾 兌 離 …); nullptr for a number that is not 1–8.
+const char *trigramNameIn(int n, bool traditional);
 // The name followed by the trigram's symbol (乾☰ … 坤☷); empty for a number that is not 1–8.
 QString trigramWithSymbol(int n);
 

@@ -3,6 +3,9 @@
 // The table of refusals and their words in each view.
 #include "casting/refusals.h"
 
+#include "calendar/calendarlibrary.h"
+#include "calendar/lunartime.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QVector>
@@ -54,11 +57,16 @@ const QVector<RefusalRow> &refusalTable()
          QT_TRANSLATE_NOOP("Widget", "没有输入汉字"), QT_TRANSLATE_NOOP("Widget", "确定输入了汉字？请输入!")},
         {Refusal::NoCalendarData,
          {"no calendar data for this moment: the calendar library Velmor is not loaded, or the moment lies outside "
-          "its range (1901-02-19 to 2048-12-31)"},
-         none, {}, none, QT_TRANSLATE_NOOP("Widget", "加载失败!"),
+          "its range (%1 to %2)"},
+         [](const Casting &) {
+             return QStringList{QString::fromLatin1(kLibraryFirstDay), QString::fromLatin1(kLibraryLastDay)};
+         }, {}, none, QT_TRANSLATE_NOOP("Widget", "加载失败!"),
          QT_TRANSLATE_NOOP("Widget", "未获取到本机时间信息!请在当前目录下检查Velmor.dll文件是否存在!")},
-        {Refusal::BadDate, {"四柱起卦 takes a Gregorian date of 1902 to 2047 that exists: %1-%2-%3"},
-         [](const Casting &c) { return QStringList{c.input.year, c.input.month, c.input.day}; }, {}, none,
+        {Refusal::BadDate, {"四柱起卦 takes a Gregorian date of %1 to %2 that exists: %3-%4-%5"},
+         [](const Casting &c) {
+             return QStringList{n(kPillarsFirstYear), n(kPillarsLastYear), c.input.year, c.input.month, c.input.day};
+         },
+         {}, none,
          QT_TRANSLATE_NOOP("Widget", "警告:"), QT_TRANSLATE_NOOP("Widget", "公历时间输入有误,请重新输入!")},
         {Refusal::NoNumbers, {"no numbers to cast from"}, none, {}, none,
          QT_TRANSLATE_NOOP("Widget", "没有输入数字"), QT_TRANSLATE_NOOP("Widget", "确定输入了数字？请输入!")},

@@ -26,9 +26,6 @@ enum ItemRole { TrigramRole = Qt::UserRole, ThingRole, PlaceRole };
 
 using hexagram::trigramWithSymbol;
 
-// The directions in the list's order: 北 东北 东 东南 南 西南 西 西北, by their trigrams.
-constexpr int kDirectionOrder[8] = {6, 7, 4, 5, 3, 8, 2, 1};
-
 // The twelve branches with the clock hours they cover (子 23–1 时 …).
 QStringList branchLabels()
 {
@@ -55,7 +52,7 @@ CastingWindow::CastingWindow(QWidget *parent)
         ui->comboBox_linesUpper->addItem(QString(), t);
         ui->comboBox_linesLower->addItem(QString(), t);
     }
-    for (const int t : kDirectionOrder)
+    for (const int t : casting::kCompassTrigrams) // 北 东北 东 … 西北
         ui->comboBox_direction->addItem(QString(), t);
     for (int b = 1; b <= 12; ++b) {
         ui->comboBox_hourBranch->addItem(QString());
@@ -106,7 +103,7 @@ void CastingWindow::nameItems()
         ui->comboBox_linesLower->setItemText(t - 1, label);
     }
     for (int i = 0; i < ui->comboBox_direction->count(); ++i) {
-        const int t = kDirectionOrder[i];
+        const int t = casting::kCompassTrigrams[i];
         ui->comboBox_direction->setItemText(i, tr("%1（%2）").arg(casting::directionName(t), trigramWithSymbol(t)));
     }
     const QStringList branches = branchLabels();

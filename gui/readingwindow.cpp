@@ -29,8 +29,8 @@ namespace {
 // topic: the topic last chosen (its simplified name; empty for none). questionTopics: one entry per
 // question, "TOPIC<tab>QUESTION" (a topic's name holds no tab), the most recent first, at most
 // kRememberedQuestions. qianKunNuclearFromChanged: the rule's box as last left.
-const QString kOrganisation = QStringLiteral("Zorvin");
-const QString kApplication = QStringLiteral("Zorvin");
+const QLatin1String kOrganisation(language::kSettingsOrganisation);
+const QLatin1String kApplication(language::kSettingsApplication);
 const QString kLastTopic = QStringLiteral("reading/topic");
 const QString kQuestionTopics = QStringLiteral("reading/questionTopics");
 const QString kQianKun = QStringLiteral("reading/qianKunNuclearFromChanged");

@@ -25,8 +25,6 @@ namespace language {
 
 namespace {
 
-const QString kOrganisation = QStringLiteral("Zorvin");
-const QString kApplication = QStringLiteral("Zorvin");
 const QString kTraditionalFile = QStringLiteral(":/translations/zorvin_zh_Hant.qm");
 
 std::atomic<int> currentLanguage{int(Language::Simplified)};
@@ -87,12 +85,12 @@ Language systemLanguage()
 
 std::optional<Language> remembered()
 {
-    return fromCode(QSettings(kOrganisation, kApplication).value(QLatin1String(kSettingsKey)).toString());
+    return fromCode(QSettings(QLatin1String(kSettingsOrganisation), QLatin1String(kSettingsApplication)).value(QLatin1String(kSettingsKey)).toString());
 }
 
 void remember(Language language)
 {
-    QSettings(kOrganisation, kApplication).setValue(QLatin1String(kSettingsKey), code(language));
+    QSettings(QLatin1String(kSettingsOrganisation), QLatin1String(kSettingsApplication)).setValue(QLatin1String(kSettingsKey), code(language));
 }
 
 Language preferred()

@@ -37,6 +37,10 @@ Language systemLanguage();
 // Where the explicit choice is kept: QSettings, organisation and application "Zorvin", key "language"
 // (~/.config/Zorvin/Zorvin.conf on Linux), as code() writes it.
 inline constexpr char kSettingsKey[] = "language";
+// Where the program keeps its settings, for QSettings(kSettingsOrganisation, kSettingsApplication)
+// (~/.config/Zorvin/Zorvin.conf): the language, and what the reading window remembers.
+inline constexpr char kSettingsOrganisation[] = "Zorvin";
+inline constexpr char kSettingsApplication[] = "Zorvin";
 // The choice remembered by remember(); nothing when none was made or the stored text is not a code.
 std::optional<Language> remembered();
 // Keeps an explicit choice for the following runs.

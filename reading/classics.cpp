@@ -60,13 +60,8 @@ void store(HexagramTexts &texts, int field, const QString &label, const QString 
         texts.extra = {label, text};
 }
 
-ClassicsParse failure(int line, const QString &message)
-{
-    ClassicsParse parse;
-    parse.errorLine = line;
-    parse.error = message;
-    return parse;
-}
+// The parse stopped at its first fault.
+constexpr auto failure = parseFailure<ClassicsParse>;
 
 } // namespace
 
@@ -152,29 +147,22 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
     return parse;
 }
 
+const BuiltInFile<ClassicsParse> kClassicsFile = {
+    {":/reading/zhouyi.txt", ":/reading/zhouyi-hant.txt"},
+    parseClassics,
+    "the compiled-in 周易 texts",
+    "every text stays empty",
+    [] { return ClassicsParse(); },
+};
+
 QByteArray compiledClassicsFile(Script script)
 {
-    return compiledFile(script == Script::Traditional ? QStringLiteral(":/reading/zhouyi-hant.txt")
-                                                      : QStringLiteral(":/reading/zhouyi.txt"));
+    return builtInBytes(kClassicsFile, script);
 }
 
 const HexagramTexts &classicTexts(const hexagram::Lines &lines, Script script)
 {
-    static const auto load = [](Script s) {
-        const ClassicsParse parse = parseClassics(compiledClassicsFile(s), s);
-        if (!parse.error.isEmpty()) {
-            qWarning("reading: the compiled-in 周易 texts are malformed, line %d: %s; every text stays empty",
-                     parse.errorLine, qPrintable(parse.error));
-        }
-        return parse.hexagrams; // all empty after a failure
-    };
-    // Each script's master is read when it is first asked for: a run that speaks one never reads the other.
-    if (script == Script::Traditional) {
-        static const std::array<HexagramTexts, 64> traditional = load(Script::Traditional);
-        return traditional[figureIndex(lines)];
-    }
-    static const std::array<HexagramTexts, 64> simplified = load(Script::Simplified);
-    return simplified[figureIndex(lines)];
+    return parsedOnce(kClassicsFile, script).hexagrams[figureIndex(lines)];
 }
 
 } // namespace reading

@@ -18,13 +18,8 @@ const char *const kLabels[2][imageCategoryCount] = {
      "交易", "求利", "出行", "謁見", "疾病", "官訟", "墳墓", "姓字", "數目", "方道", "五色", "五味", "說卦", "類象", "端法"},
 };
 
-ImagesParse failure(int line, const QString &message)
-{
-    ImagesParse parse;
-    parse.errorLine = line;
-    parse.error = message;
-    return parse;
-}
+// The parse stopped at its first fault.
+constexpr auto failure = parseFailure<ImagesParse>;
 
 // Whether the file's block for a trigram has every category it must have: the book's 27 and 说卦.
 QString missingCategory(const TrigramImages &t, Script script)
@@ -89,7 +84,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         const QString missing = missingCategory(parse.trigrams[current], script);
         if (!missing.isEmpty()) {
             return QStringLiteral("[%1] (line %2) has no %3 before line %4")
-                .arg(QString::fromUtf8(kFileTrigrams[seen - 1].name[s]))
+                .arg(fileTrigramName(kFileTrigrams[seen - 1], s))
                 .arg(headerLine)
                 .arg(missing)
                 .arg(line);
@@ -106,13 +101,13 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
                 return failure(entry.number, problem);
             if (seen == 8)
                 return failure(entry.number, QStringLiteral("a ninth trigram [%1]").arg(name));
-            const FileTrigram &expected = kFileTrigrams[seen];
-            if (name != QString::fromUtf8(expected.name[s])) {
+            const int expected = kFileTrigrams[seen];
+            if (name != fileTrigramName(expected, s)) {
                 return failure(entry.number, QStringLiteral("expected [%1] here, found [%2]")
-                                                 .arg(QString::fromUtf8(expected.name[s]), name));
+                                                 .arg(fileTrigramName(expected, s), name));
             }
-            current = expected.number - 1;
-            parse.trigrams[current].trigram = expected.number;
+            current = expected - 1;
+            parse.trigrams[current].trigram = expected;
             headerLine = entry.number;
             lastCategory = -1;
             ++seen;
@@ -155,44 +150,47 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
     if (!problem.isEmpty())
         return failure(endLine, problem);
     if (seen < 8)
-        return failure(endLine, QStringLiteral("[%1] is missing").arg(QString::fromUtf8(kFileTrigrams[seen].name[s])));
+        return failure(endLine, QStringLiteral("[%1] is missing").arg(fileTrigramName(kFileTrigrams[seen], s)));
     return parse;
 }
 
+namespace {
+
+// A malformed master shows no things: eight trigrams without items.
+ImagesParse noImages()
+{
+    ImagesParse parse;
+    for (int t = 0; t < 8; ++t)
+        parse.trigrams[size_t(t)].trigram = t + 1;
+    return parse;
+}
+
+const BuiltInFile<ImagesParse> kImagesFile = {
+    {":/reading/images.txt", ":/reading/images-hant.txt"},
+    parseImages,
+    "the compiled-in 类象",
+    "none are shown",
+    noImages,
+};
+
+} // namespace
+
 QByteArray compiledImagesFile(Script script)
 {
-    return compiledFile(script == Script::Traditional ? QStringLiteral(":/reading/images-hant.txt")
-                                                      : QStringLiteral(":/reading/images.txt"));
+    return builtInBytes(kImagesFile, script);
 }
 
 const TrigramImages &trigramImages(int trigram, Script script)
 {
-    static const auto load = [](Script s) {
-        ImagesParse parse = parseImages(compiledImagesFile(s), s);
-        if (!parse.error.isEmpty()) {
-            qWarning("reading: the compiled-in 类象 are malformed, line %d: %s; none are shown", parse.errorLine,
-                     qPrintable(parse.error));
-            parse = ImagesParse();
-            for (int t = 0; t < 8; ++t)
-                parse.trigrams[t].trigram = t + 1;
-        }
-        return parse.trigrams;
-    };
     const int index = trigram >= 1 && trigram <= 8 ? trigram - 1 : 0;
-    // Each script's master is read when it is first asked for: a run that speaks one never reads the other.
-    if (script == Script::Traditional) {
-        static const std::array<TrigramImages, 8> traditional = load(Script::Traditional);
-        return traditional[index];
-    }
-    static const std::array<TrigramImages, 8> simplified = load(Script::Simplified);
-    return simplified[index];
+    return parsedOnce(kImagesFile, script).trigrams[size_t(index)];
 }
 
 std::array<int, 8> bookOrder()
 {
     std::array<int, 8> order{};
     for (int i = 0; i < 8; ++i)
-        order[size_t(i)] = kFileTrigrams[i].number;
+        order[size_t(i)] = kFileTrigrams[i];
     return order;
 }
 

@@ -7,6 +7,7 @@
 #include "casting/methods.h"
 #include "casting/castingmath.h"
 #include "casting/strokes.h"
+#include "calendar/calendarlibrary.h"
 #include "calendar/names.h"
 #include "reading/images.h"
 
@@ -449,7 +450,8 @@ QVector<Item> calendarItems(const Reading &r)
         else if (!isValidMoment(c.moment))
             why = QCoreApplication::translate("reading", "日期无效，历法未知。");
         else
-            why = QCoreApplication::translate("reading", "日历库未给出此刻的历法（未加载，或此刻不在 1901-02-19 至 2048-12-31 之内），未知。");
+            why = QCoreApplication::translate("reading", "日历库未给出此刻的历法（未加载，或此刻不在 %1 至 %2 之内），未知。")
+                      .arg(QLatin1String(kLibraryFirstDay), QLatin1String(kLibraryLastDay));
         return {{QCoreApplication::translate("reading", "历法"), why}};
     }
     const QString lunarYearName = calendar::ganzhiName(calendar::yearSexagenary(cal.lunarYear));
@@ -555,7 +557,7 @@ QString relationsCaption()
     return QCoreApplication::translate("reading", "古法所论吉凶，仅供参考，不作断语。");
 }
 
-QString textSection(const QString &title, const QVector<Item> &items, const QString &caption = QString())
+QString textSection(const QString &title, const QVector<Item> &items, const QString &caption)
 {
     QString out = QStringLiteral("【%1】%2\n").arg(title, caption);
     for (const Item &item : items) {
@@ -570,11 +572,10 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// A section of labelled lines, under its heading when it has one.
-QString htmlSection(const QString &title, const QVector<Item> &items)
+// Labelled lines as a table.
+QString htmlItems(const QVector<Item> &items)
 {
-    QString out = title.isEmpty() ? QString() : QStringLiteral("<h3>%1</h3>").arg(escaped(title));
-    out += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+    QString out = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
     for (const Item &item : items)
         out += QStringLiteral("<tr><td valign=\"top\" style=\"white-space:nowrap\"><b>%1</b></td><td>%2</td></tr>")
                    .arg(escaped(item.label), escaped(item.value));
@@ -834,8 +835,7 @@ QVector<Item> imageItems(const Reading &r)
 
 QString imagesHtml(const Reading &r)
 {
-    QString out = QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th></th>")
-                      .arg(escaped(QCoreApplication::translate("reading", "类象")));
+    QString out = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr><th></th>");
     for (const ImageCategory c : kGlance)
         out += QStringLiteral("<th>%1</th>").arg(escaped(imageCategoryLabel(c)));
     out += QStringLiteral("</tr>");
@@ -850,55 +850,55 @@ QString imagesHtml(const Reading &r)
     return out + QStringLiteral("</table>");
 }
 
-// The same sections in the plain text and the rich text, in this order; the caption, where there is
-// one, follows the title.
-struct AidSection
-{
-    QString title;
-    QString caption;
-    QVector<Item> items;
-    bool images = false; // the 类象: a table in the rich text
+// What a section shows under its heading.
+enum class Body {
+    Items,     // labelled lines
+    Figures,   // the rich text draws the five figures above the lines
+    Relations, // the relations with 体: lines of cells, a table in the rich text
+    Images,    // the 类象: lines, a table of the chief categories in the rich text
 };
 
-QVector<AidSection> aidSections(const Reading &r)
+// The sections of a reading, in order, for the plain text and the rich text alike (the JSON document
+// has its own shape). A caption, where there is one, follows the title.
+struct Section
 {
-    QVector<AidSection> sections{{QCoreApplication::translate("reading", "互卦"), QString(), nuclearItems(r)}};
-    if (r.topic.topic != Topic::None)
-        sections.append({QCoreApplication::translate("reading", "所占"), relationsCaption(), topicItems(r)});
-    sections.append({QCoreApplication::translate("reading", "生体克体"), QString(), trigramNoteItems(r)});
-    sections.append({QCoreApplication::translate("reading", "应期"),
-                     QCoreApplication::translate("reading", "古法应期，只列卦气与卦数，不断定哪一日。"), timingItems(r)});
-    sections.append({QCoreApplication::translate("reading", "体党用党"), QString(), partyItems(r)});
-    sections.append({QCoreApplication::translate("reading", "类象"), QString(), imageItems(r), true});
-    return sections;
+    const char *title;                          // translated in the context "reading"
+    QString (*caption)();                       // nullptr: none
+    QVector<Item> (*items)(const Reading &r);   // nullptr for Body::Relations
+    Body body;
+    bool (*shown)(const Reading &r);            // nullptr: always
+};
+
+QString timingCaption()
+{
+    return QCoreApplication::translate("reading", "古法应期，只列卦气与卦数，不断定哪一日。");
 }
 
-} // namespace
-
-QString toText(const Reading &r)
+bool hasTopic(const Reading &r)
 {
-    QString out = readingTitle() + QStringLiteral("\n\n");
-    out += textSection(QCoreApplication::translate("reading", "起卦"), castingItems(r)) + QLatin1Char('\n');
-    out += textSection(QCoreApplication::translate("reading", "历法"), calendarItems(r)) + QLatin1Char('\n');
-    out += textSection(QCoreApplication::translate("reading", "卦象"), hexagramItems(r)) + QLatin1Char('\n');
-    out += textSection(QCoreApplication::translate("reading", "经文"), textItems(r)) + QLatin1Char('\n');
-    out += textSection(QCoreApplication::translate("reading", "体用"), tiYongItems(r)) + QLatin1Char('\n');
-    out += QStringLiteral("【%1】%2\n").arg(QCoreApplication::translate("reading", "生克"), relationsCaption());
-    for (const RelationCells &cells : relationCells(r))
-        out += QStringList(cells.begin(), cells.end()).join(kSpace) + QLatin1Char('\n');
-    for (const AidSection &section : aidSections(r))
-        out += QLatin1Char('\n') + textSection(section.title, section.items, section.caption);
-    return out;
+    return r.topic.topic != Topic::None;
 }
 
-QString toHtml(const Reading &r)
-{
-    QString out = QStringLiteral("<html><body><h2>%1</h2>").arg(escaped(readingTitle()));
-    out += htmlSection(QCoreApplication::translate("reading", "起卦"), castingItems(r));
-    out += htmlSection(QCoreApplication::translate("reading", "历法"), calendarItems(r));
+const Section kSections[] = {
+    //  title                                    caption           items               body             shown
+    {QT_TRANSLATE_NOOP("reading", "起卦"), nullptr, castingItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "历法"), nullptr, calendarItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "卦象"), nullptr, hexagramItems, Body::Figures, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "经文"), nullptr, textItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "体用"), nullptr, tiYongItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "生克"), relationsCaption, nullptr, Body::Relations, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "互卦"), nullptr, nuclearItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "所占"), relationsCaption, topicItems, Body::Items, hasTopic},
+    {QT_TRANSLATE_NOOP("reading", "生体克体"), nullptr, trigramNoteItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "应期"), timingCaption, timingItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "体党用党"), nullptr, partyItems, Body::Items, nullptr},
+    {QT_TRANSLATE_NOOP("reading", "类象"), nullptr, imageItems, Body::Images, nullptr},
+};
 
-    out += QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"4\"><tr>")
-               .arg(escaped(QCoreApplication::translate("reading", "卦象")));
+// The five figures with their labels and names, as a table of images (figureImageName) in the rich text.
+QString figuresHtml(const Reading &r)
+{
+    QString out = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\"><tr>");
     for (int i = 0; i < 5; ++i)
         out += QStringLiteral("<td align=\"center\"><img src=\"%1\" width=\"%2\" height=\"%3\"></td>")
                    .arg(figureImageName(i)).arg(figureWidth).arg(figureHeight);
@@ -906,14 +906,12 @@ QString toHtml(const Reading &r)
     for (const hexagram::Figure f : hexagram::figures)
         out += QStringLiteral("<td align=\"center\">%1<br><b>%2</b></td>")
                    .arg(escaped(figureLabel(f)), escaped(hexagram::name(hexagram::linesOf(r.casting.hexagrams, f))));
-    out += QStringLiteral("</tr></table>");
-    out += htmlSection(QString(), hexagramItems(r));
-    out += htmlSection(QCoreApplication::translate("reading", "经文"), textItems(r));
+    return out + QStringLiteral("</tr></table>");
+}
 
-    out += htmlSection(QCoreApplication::translate("reading", "体用"), tiYongItems(r));
-    out += QStringLiteral("<h3>%1</h3><p><i>%2</i></p>")
-               .arg(escaped(QCoreApplication::translate("reading", "生克")), escaped(relationsCaption()));
-    out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+QString relationsHtml(const Reading &r)
+{
+    QString out = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
     for (const char *heading : {QT_TRANSLATE_NOOP("reading", "阶段"), QT_TRANSLATE_NOOP("reading", "卦"),
                                 QT_TRANSLATE_NOOP("reading", "五行"), QT_TRANSLATE_NOOP("reading", "与体"),
                                 QT_TRANSLATE_NOOP("reading", "古法")})
@@ -925,19 +923,49 @@ QString toHtml(const Reading &r)
             out += QStringLiteral("<td align=\"center\">%1</td>").arg(escaped(cell));
         out += QStringLiteral("</tr>");
     }
-    out += QStringLiteral("</table>");
-    for (const AidSection &section : aidSections(r)) {
-        if (section.images) {
-            out += imagesHtml(r);
+    return out + QStringLiteral("</table>");
+}
+
+} // namespace
+
+QString toText(const Reading &r)
+{
+    // The title, a blank line, and the sections with a blank line between each two.
+    QStringList sections;
+    for (const Section &section : kSections) {
+        if (section.shown && !section.shown(r))
+            continue;
+        const QString title = QCoreApplication::translate("reading", section.title);
+        const QString caption = section.caption ? section.caption() : QString();
+        if (section.body != Body::Relations) {
+            sections << textSection(title, section.items(r), caption);
             continue;
         }
-        out += QStringLiteral("<h3>%1</h3>").arg(escaped(section.title));
-        if (!section.caption.isEmpty())
-            out += QStringLiteral("<p><i>%1</i></p>").arg(escaped(section.caption));
-        out += htmlSection(QString(), section.items);
+        QString out = QStringLiteral("【%1】%2\n").arg(title, caption);
+        for (const RelationCells &cells : relationCells(r))
+            out += QStringList(cells.begin(), cells.end()).join(kSpace) + QLatin1Char('\n');
+        sections << out;
     }
-    out += QStringLiteral("</body></html>");
-    return out;
+    return readingTitle() + QStringLiteral("\n\n") + sections.join(QLatin1Char('\n'));
+}
+
+QString toHtml(const Reading &r)
+{
+    QString out = QStringLiteral("<html><body><h2>%1</h2>").arg(escaped(readingTitle()));
+    for (const Section &section : kSections) {
+        if (section.shown && !section.shown(r))
+            continue;
+        out += QStringLiteral("<h3>%1</h3>").arg(escaped(QCoreApplication::translate("reading", section.title)));
+        if (section.caption)
+            out += QStringLiteral("<p><i>%1</i></p>").arg(escaped(section.caption()));
+        switch (section.body) {
+        case Body::Items: out += htmlItems(section.items(r)); break;
+        case Body::Figures: out += figuresHtml(r) + htmlItems(section.items(r)); break;
+        case Body::Relations: out += relationsHtml(r); break;
+        case Body::Images: out += imagesHtml(r); break;
+        }
+    }
+    return out + QStringLiteral("</body></html>");
 }
 
 } // namespace reading

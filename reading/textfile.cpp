@@ -56,9 +56,6 @@ QByteArray compiledFile(const QString &path)
     return file.readAll();
 }
 
-const FileTrigram kFileTrigrams[8] = {
-    {{"乾", "乾"}, 1}, {{"坤", "坤"}, 8}, {{"震", "震"}, 4}, {{"巽", "巽"}, 5},
-    {{"坎", "坎"}, 6}, {{"离", "離"}, 3}, {{"艮", "艮"}, 7}, {{"兑", "兌"}, 2},
-};
+const int kFileTrigrams[8] = {1, 8, 4, 5, 6, 3, 7, 2}; // 乾 坤 震 巽 坎 离 艮 兑
 
 } // namespace reading

@@ -44,13 +44,8 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-TopicsParse failure(int line, const QString &message)
-{
-    TopicsParse parse;
-    parse.errorLine = line;
-    parse.error = message;
-    return parse;
-}
+// The parse stopped at its first fault.
+constexpr auto failure = parseFailure<TopicsParse>;
 
 // The labels block `block` must hold before its 注 lines, in order.
 QStringList blockLabels(int block, int s)
@@ -59,8 +54,8 @@ QStringList blockLabels(int block, int s)
     if (block < topicCount)
         labels << u(kGeneral[s]);
     if (block == 0 || block >= topicCount) {
-        for (const FileTrigram &t : kFileTrigrams)
-            labels << u(t.name[s]);
+        for (const int t : kFileTrigrams)
+            labels << fileTrigramName(t, s);
     } else {
         for (const FileRelation &r : kRelations)
             labels << u(r.label[s]);
@@ -73,14 +68,14 @@ void store(TopicsParse &parse, int block, int field, const QString &text)
 {
     if (block == generatingBlock || block == overcomingBlock) {
         auto &notes = block == generatingBlock ? parse.generating : parse.overcoming;
-        notes[kFileTrigrams[field].number - 1] = text;
+        notes[kFileTrigrams[field] - 1] = text;
         return;
     }
     TopicText &topic = parse.topics[block];
     if (field == 0)
         topic.general = text;
     else if (block == 0)
-        topic.trigrams[kFileTrigrams[field - 1].number - 1] = text;
+        topic.trigrams[kFileTrigrams[field - 1] - 1] = text;
     else
         topic.relations[int(kRelations[field - 1].relation)] = text;
 }
@@ -210,30 +205,26 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
     return parse;
 }
 
+namespace {
+
+const BuiltInFile<TopicsParse> kTopicsFile = {
+    {":/reading/topics.txt", ":/reading/topics-hant.txt"},
+    parseTopics,
+    "the compiled-in topics",
+    "none are shown",
+    [] { return TopicsParse(); },
+};
+
+} // namespace
+
 QByteArray compiledTopicsFile(Script script)
 {
-    return compiledFile(script == Script::Traditional ? QStringLiteral(":/reading/topics-hant.txt")
-                                                      : QStringLiteral(":/reading/topics.txt"));
+    return builtInBytes(kTopicsFile, script);
 }
 
 const TopicsParse &compiledTopics(Script script)
 {
-    static const auto load = [](Script s) {
-        TopicsParse parse = parseTopics(compiledTopicsFile(s), s);
-        if (!parse.error.isEmpty()) {
-            qWarning("reading: the compiled-in topics are malformed, line %d: %s; none are shown", parse.errorLine,
-                     qPrintable(parse.error));
-            parse = TopicsParse();
-        }
-        return parse;
-    };
-    // Each script's master is read when it is first asked for: a run that speaks one never reads the other.
-    if (script == Script::Traditional) {
-        static const TopicsParse traditional = load(Script::Traditional);
-        return traditional;
-    }
-    static const TopicsParse simplified = load(Script::Simplified);
-    return simplified;
+    return parsedOnce(kTopicsFile, script);
 }
 
 const TopicText &topicText(Topic topic, Script script)

@@ -26,12 +26,15 @@ if [ -z "${ZORVIN_SHOT_SUFFIX+set}" ]; then
   ZORVIN_SHOT_SUFFIX=-hant exec tools/on-xvfb.sh -r "Xft.dpi: 96" "$0" "$build" "$out"
 fi
 suffix=$ZORVIN_SHOT_SUFFIX
+# The version as the main window's title shows it ("V3.6"), from the program's own --version.
+version=$("$build/bin/Zorvin" --version | awk '{print $NF}')
+title_version=V${version%.*}
 if [ "$suffix" = -hant ]; then
   options=(--lang zh-Hant)
-  main_title="Korvale梅花易數排盤 V3.6.*"
+  main_title="Korvale梅花易數排盤 $title_version.*"
 else
   options=()
-  main_title="Korvale梅花易数排盘 V3.6.*"
+  main_title="Korvale梅花易数排盘 $title_version.*"
 fi
 
 pid=

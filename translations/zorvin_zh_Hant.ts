@@ -2211,8 +2211,8 @@
         <translation>日期無效，曆法未知。</translation>
     </message>
     <message>
-        <source>日历库未给出此刻的历法（未加载，或此刻不在 1901-02-19 至 2048-12-31 之内），未知。</source>
-        <translation>日曆庫未給出此刻的曆法（未加載，或此刻不在 1901-02-19 至 2048-12-31 之內），未知。</translation>
+        <source>日历库未给出此刻的历法（未加载，或此刻不在 %1 至 %2 之内），未知。</source>
+        <translation>日曆庫未給出此刻的曆法（未加載，或此刻不在 %1 至 %2 之內），未知。</translation>
     </message>
     <message>
         <source>历法</source>
@@ -2487,28 +2487,8 @@
         <translation>強弱</translation>
     </message>
     <message>
-        <source>类象</source>
-        <translation>類象</translation>
-    </message>
-    <message>
-        <source>互卦</source>
-        <translation>互卦</translation>
-    </message>
-    <message>
-        <source>生体克体</source>
-        <translation>生體克體</translation>
-    </message>
-    <message>
-        <source>应期</source>
-        <translation>應期</translation>
-    </message>
-    <message>
         <source>古法应期，只列卦气与卦数，不断定哪一日。</source>
         <translation>古法應期，只列卦氣與卦數，不斷定哪一日。</translation>
-    </message>
-    <message>
-        <source>体党用党</source>
-        <translation>體黨用黨</translation>
     </message>
     <message>
         <source>卦象</source>
@@ -2525,6 +2505,26 @@
     <message>
         <source>生克</source>
         <translation>生克</translation>
+    </message>
+    <message>
+        <source>互卦</source>
+        <translation>互卦</translation>
+    </message>
+    <message>
+        <source>生体克体</source>
+        <translation>生體克體</translation>
+    </message>
+    <message>
+        <source>应期</source>
+        <translation>應期</translation>
+    </message>
+    <message>
+        <source>体党用党</source>
+        <translation>體黨用黨</translation>
+    </message>
+    <message>
+        <source>类象</source>
+        <translation>類象</translation>
     </message>
     <message>
         <source>阶段</source>
@@ -2545,10 +2545,6 @@
 </context>
 <context>
     <name>records</name>
-    <message>
-        <source>cannot write the export: %1</source>
-        <translation>cannot write the export: %1</translation>
-    </message>
     <message>
         <source>the blob is not valid base64</source>
         <translation>the blob is not valid base64</translation>
@@ -2594,6 +2590,10 @@
         <translation>not a JSON array of records: %1</translation>
     </message>
     <message>
+        <source>cannot write the export: %1</source>
+        <translation>cannot write the export: %1</translation>
+    </message>
+    <message>
         <source>cannot create the database: %1</source>
         <translation>cannot create the database: %1</translation>
     </message>
@@ -2628,6 +2628,10 @@
     <message>
         <source>database is locked: another program holds it and has shown no progress for %1 s</source>
         <translation>database is locked: another program holds it and has shown no progress for %1 s</translation>
+    </message>
+    <message>
+        <source>table info has columns of its own named rowid, _rowid_ and oid, which hide SQLite&apos;s row id, so its records cannot be told apart</source>
+        <translation>table info has columns of its own named rowid, _rowid_ and oid, which hide SQLite&apos;s row id, so its records cannot be told apart</translation>
     </message>
     <message>
         <source>holds a view named &quot;%1&quot; where the records&apos; table info should be</source>

@@ -4,6 +4,7 @@
 // them (a list of strings, no printing, no exit), the lists and moments shared with the casting window,
 // and a text for every refusal in every view.
 #include "casting/castinput.h"
+#include "casting/hexagram.h"
 #include "casting/methods.h"
 #include "casting/refusals.h"
 #include "cli/castoptions.h"
@@ -93,13 +94,15 @@ void TestCastOptions::everyMethodHasOneRow()
 
 void TestCastOptions::namesInBothScripts()
 {
-    // The table's traditional name is what the translation gives for its simplified one.
-    QVERIFY(language::apply(language::Language::Traditional));
-    for (const casting::MethodTraits &row : casting::methodTable())
-        QCOMPARE(casting::methodName(row.method), QString::fromUtf8(row.nameHant));
-    QVERIFY(language::apply(language::Language::Simplified));
-    for (const casting::MethodTraits &row : casting::methodTable())
-        QCOMPARE(casting::methodName(row.method), QString::fromUtf8(row.name));
+    // The tables' traditional names (the methods', the trigrams') are what the translation gives for
+    // their simplified ones.
+    for (const bool traditional : {true, false}) {
+        QVERIFY(language::apply(traditional ? language::Language::Traditional : language::Language::Simplified));
+        for (const casting::MethodTraits &row : casting::methodTable())
+            QCOMPARE(casting::methodName(row.method), QString::fromUtf8(traditional ? row.nameHant : row.name));
+        for (int t = 1; t <= 8; ++t)
+            QCOMPARE(hexagram::trigramName(t), QString::fromUtf8(hexagram::trigramNameIn(t, traditional)));
+    }
 }
 
 void TestCastOptions::everyRefusalIsWorded()

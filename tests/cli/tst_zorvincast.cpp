@@ -3,7 +3,7 @@
 // zorvin-cast end to end: worked castings read back from its JSON, the reading's aids (topic, 应期,
 // parties, 类象, 乾坤无互) with their options, its text, the castings it refuses as the window does
 // (exit 2), the input the form would not take (exit 1), and a run without the library.
-#include "program.h"
+#include "casttest.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,20 +17,6 @@
 
 namespace {
 
-ProgramRun run(const QStringList &arguments, const QString &program = QStringLiteral(ZORVIN_CAST_PATH))
-{
-    return runProgram(program, arguments);
-}
-
-QJsonObject parsed(const ProgramRun &r)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
-    if (error.error != QJsonParseError::NoError)
-        qWarning("not JSON: %s", qPrintable(error.errorString()));
-    return doc.object();
-}
-
 // "name upper lower lines moving" of the primary hexagram.
 QString primaryOf(const QJsonObject &o)
 {
@@ -38,12 +24,6 @@ QString primaryOf(const QJsonObject &o)
     return QStringList{p["name"].toString(), QString::number(p["upper"].toInt()), QString::number(p["lower"].toInt()),
                        p["lines"].toString(), QString::number(p["moving"].toInt())}
         .join(' ');
-}
-
-QString numbersOf(const QJsonObject &o)
-{
-    const QJsonObject n = o["numbers"].toObject();
-    return QString("%1 %2 %3").arg(n["upper"].toInt()).arg(n["lower"].toInt()).arg(n["moving"].toInt());
 }
 
 QStringList relationsOf(const QJsonObject &o)
@@ -125,10 +105,10 @@ void TestZorvinCast::workedCastings()
     QFETCH(QString, numbers);
     QFETCH(QString, primary);
     QFETCH(QString, others);
-    const ProgramRun r = run(QStringList{"--json"} + arguments);
+    const ProgramRun r = runCast(QStringList{"--json"} + arguments);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-    const QJsonObject o = parsed(r);
+    const QJsonObject o = jsonObject(r.out);
     QCOMPARE(o["method"].toString(), method);
     QCOMPARE(numbersOf(o), numbers);
     QCOMPARE(primaryOf(o), primary);
@@ -165,9 +145,9 @@ void TestZorvinCast::workedCastings()
 
 void TestZorvinCast::calendarOfADate()
 {
-    const ProgramRun r = run({"--json", "--date", "2018-04-16 12:00"});
+    const ProgramRun r = runCast({"--json", "--date", "2018-04-16 12:00"});
     QCOMPARE(r.exitCode, 0);
-    const QJsonObject o = parsed(r);
+    const QJsonObject o = jsonObject(r.out);
     QCOMPARE(o["moment"].toString(), QString("2018-04-16 12:00:00"));
     const QJsonObject cal = o["calendar"].toObject();
     const QJsonObject lunar = cal["lunar"].toObject();
@@ -197,9 +177,9 @@ void TestZorvinCast::calendarOfADate()
 void TestZorvinCast::recordWithAMoment()
 {
     // --at gives a record its month: 2018-02-10 lies after 立春 (甲寅 month) and before the lunar new year.
-    const ProgramRun r = run({"--json", "--record", "7", "6", "4", "--at", "2018-02-10 12:00"});
+    const ProgramRun r = runCast({"--json", "--record", "7", "6", "4", "--at", "2018-02-10 12:00"});
     QCOMPARE(r.exitCode, 0);
-    const QJsonObject o = parsed(r);
+    const QJsonObject o = jsonObject(r.out);
     QCOMPARE(primaryOf(o), QString("山水蒙 7 6 010001 4"));
     QCOMPARE(o["reading"].toObject()["month_branch"].toString(), QString("寅"));
     QCOMPARE(factOf(o, "ti"), QString("坎水休"));  // 水 gives birth to the month's 木
@@ -210,9 +190,9 @@ void TestZorvinCast::recordWithAMoment()
 
 void TestZorvinCast::randomCasting()
 {
-    const ProgramRun r = run({"--json", "--random"});
+    const ProgramRun r = runCast({"--json", "--random"});
     QCOMPARE(r.exitCode, 0);
-    const QJsonObject o = parsed(r);
+    const QJsonObject o = jsonObject(r.out);
     const QJsonObject n = o["numbers"].toObject();
     QVERIFY(n["upper"].toInt() >= 1 && n["upper"].toInt() <= 64);
     QVERIFY(n["lower"].toInt() >= 1 && n["lower"].toInt() <= 64);
@@ -240,16 +220,16 @@ void TestZorvinCast::topic()
     QFETCH(QString, name);
     QFETCH(QString, relation);
     QFETCH(QString, text);
-    const ProgramRun r = run({"--json", "--date", "2018-04-16 12:00", "--topic", topic});
+    const ProgramRun r = runCast({"--json", "--date", "2018-04-16 12:00", "--topic", topic});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    const QJsonObject t = parsed(r)["reading"].toObject()["topic"].toObject();
+    const QJsonObject t = jsonObject(r.out)["reading"].toObject()["topic"].toObject();
     QCOMPARE(t["name"].toString(), name);
     QCOMPARE(t["relation"].isNull(), relation.isEmpty());
     QCOMPARE(t["relation"].toString(), relation);
     QCOMPARE(t["text"].toString(), text);
 
     // The text shows the same line under 【所占】.
-    const ProgramRun plain = run({"--date", "2018-04-16 12:00", "--topic", topic});
+    const ProgramRun plain = runCast({"--date", "2018-04-16 12:00", "--topic", topic});
     QCOMPARE(plain.exitCode, 0);
     const QString out = QString::fromUtf8(plain.out);
     QVERIFY(out.contains("【所占】古法所论吉凶，仅供参考，不作断语。\n所占　" + name + "\n"));
@@ -260,9 +240,9 @@ void TestZorvinCast::topic()
 void TestZorvinCast::timingAndParties()
 {
     // 山水蒙 4: 体 坎 水; 用 艮 and 互 坤 (土) overcome it; nothing generates it. 互 坤 is of 用's phase.
-    const ProgramRun r = run({"--json", "--date", "2018-04-16 12:00"});
+    const ProgramRun r = runCast({"--json", "--date", "2018-04-16 12:00"});
     QCOMPARE(r.exitCode, 0);
-    const QJsonObject reading = parsed(r)["reading"].toObject();
+    const QJsonObject reading = jsonObject(r.out)["reading"].toObject();
     const QJsonObject timing = reading["timing"].toObject();
     QCOMPARE(timing["favourable"].toArray().size(), 0);
     const QJsonArray adverse = timing["adverse"].toArray();
@@ -289,8 +269,8 @@ void TestZorvinCast::qianKunNuclearFromChanged()
 {
     // 乾为天, line 2 moving: by the rule its nuclear trigrams are those of the changed 天火同人 (天风姤).
     const QStringList record{"--json", "--record", "1", "1", "2", "--at", "2018-04-16 12:00"};
-    const QJsonObject plain = parsed(run(record));
-    const QJsonObject ruled = parsed(run(record + QStringList{"--qian-kun-nuclear-from-changed"}));
+    const QJsonObject plain = jsonObject(runCast(record).out);
+    const QJsonObject ruled = jsonObject(runCast(record + QStringList{"--qian-kun-nuclear-from-changed"}).out);
     QCOMPARE(plain["reading"].toObject()["nuclear"].toObject()["name"].toString(), QString("乾为天"));
     QCOMPARE(ruled["reading"].toObject()["nuclear"].toObject()["name"].toString(), QString("天风姤"));
     QCOMPARE(ruled["reading"].toObject()["nuclear"].toObject()["from"].toString(), QString("changed"));
@@ -299,7 +279,7 @@ void TestZorvinCast::qianKunNuclearFromChanged()
     // The casting's own nuclear hexagram, as the main window shows it, is the same either way.
     QCOMPARE(ruled["nuclear"].toObject()["name"].toString(), QString("乾为天"));
 
-    const ProgramRun text = run({"--record", "1", "1", "2", "--qian-kun-nuclear-from-changed"});
+    const ProgramRun text = runCast({"--record", "1", "1", "2", "--qian-kun-nuclear-from-changed"});
     QVERIFY(QString::fromUtf8(text.out).contains("取法　乾坤无互，互其变卦：取变卦天火同人之互，天风姤。\n"));
 }
 
@@ -307,25 +287,25 @@ void TestZorvinCast::posture()
 {
     // 老人有忧色占: an old man (乾) going south-east (巽) at 卯时: 成卦之数 10; walking, half: 5 days.
     const QStringList oldMan{"--json", "--object", "乾", "--direction", "东南", "--hour", "卯"};
-    const QJsonObject walking = parsed(run(oldMan + QStringList{"--posture", "walking"}))["reading"].toObject();
+    const QJsonObject walking = jsonObject(runCast(oldMan + QStringList{"--posture", "walking"}).out)["reading"].toObject();
     QCOMPARE(walking["timing"].toObject()["count"].toInt(), 10);
     QCOMPARE(walking["timing"].toObject()["posture"].toString(), QString("walking"));
     QCOMPARE(walking["timing"].toObject()["days"].toDouble(), 5.0);
-    const QJsonObject unknown = parsed(run(oldMan))["reading"].toObject();
+    const QJsonObject unknown = jsonObject(runCast(oldMan).out)["reading"].toObject();
     QVERIFY(unknown["timing"].toObject()["days"].isNull());
 
-    const QJsonObject lying = parsed(run(oldMan + QStringList{"--posture", "lying"}))["reading"].toObject();
+    const QJsonObject lying = jsonObject(runCast(oldMan + QStringList{"--posture", "lying"}).out)["reading"].toObject();
     QCOMPARE(lying["timing"].toObject()["posture"].toString(), QString("lying"));
     QVERIFY(lying["timing"].toObject()["days"].isNull()); // 卧则愈迟: no count
 
     // 邻夜扣门 is 先天: no total, so a posture counts nothing.
     const QJsonObject knocks =
-        parsed(run({"--json", "--counts", "1", "5", "--hour", "酉", "--posture", "walking"}))["reading"].toObject();
+        jsonObject(runCast({"--json", "--counts", "1", "5", "--hour", "酉", "--posture", "walking"}).out)["reading"].toObject();
     QVERIFY(knocks["timing"].toObject()["count"].isNull());
     QVERIFY(knocks["timing"].toObject()["posture"].isNull());
     QCOMPARE(knocks["timing"].toObject()["kind"].toString(), QString("xiantian"));
 
-    const ProgramRun wrong = run(oldMan + QStringList{"--posture", "crawling"});
+    const ProgramRun wrong = runCast(oldMan + QStringList{"--posture", "crawling"});
     QCOMPARE(wrong.exitCode, 1);
     QVERIFY(wrong.out.isEmpty());
     QCOMPARE(wrong.err,
@@ -334,7 +314,7 @@ void TestZorvinCast::posture()
 
 void TestZorvinCast::textOutput()
 {
-    const ProgramRun r = run({"--numbers", "3.5", "--at", "2018-04-16 12:00"});
+    const ProgramRun r = runCast({"--numbers", "3.5", "--at", "2018-04-16 12:00"});
     QCOMPARE(r.exitCode, 0);
     const QString text = QString::fromUtf8(r.out);
     for (const char *line : {"方式　数字起卦\n", "数字　3.5\n", "时刻　2018-04-16 12:00:00（北京时间）\n",
@@ -369,7 +349,7 @@ void TestZorvinCast::refusedCastings()
     QFETCH(QStringList, arguments);
     QFETCH(QString, warning);
     for (const QStringList &form : {arguments, QStringList{"--json"} + arguments}) {
-        const ProgramRun r = run(form);
+        const ProgramRun r = runCast(form);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.out.isEmpty(), r.out.constData());
         QCOMPARE(r.err.trimmed(), warning);
@@ -378,8 +358,7 @@ void TestZorvinCast::refusedCastings()
 
 void TestZorvinCast::refusedInput_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message"); // a part of it
+    addBadInputColumns();
     QTest::newRow("numbers 1..2") << QStringList{"--numbers", "1..2"} << "groups of digits";
     QTest::newRow("numbers 0") << QStringList{"--numbers", "0"} << "groups of digits";
     QTest::newRow("numbers 1.0") << QStringList{"--numbers", "1.0"} << "groups of digits";
@@ -396,12 +375,7 @@ void TestZorvinCast::refusedInput_data()
 
 void TestZorvinCast::refusedInput()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-    const ProgramRun r = run(arguments);
-    QCOMPARE(r.exitCode, 1);
-    QVERIFY(r.out.isEmpty());
-    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    checkBadInput();
 }
 
 void TestZorvinCast::withoutTheLibrary()
@@ -414,17 +388,17 @@ void TestZorvinCast::withoutTheLibrary()
     QVERIFY(QFile::copy(QStringLiteral(ZORVIN_CAST_PATH), lonely));
 
     // Characters need no calendar: the casting stands, the calendar and the month are unknown.
-    ProgramRun r = run({"--json", "--characters", "梅", "--at", "2018-04-16 12:00"}, lonely);
+    ProgramRun r = runCast({"--json", "--characters", "梅", "--at", "2018-04-16 12:00"}, QByteArray(), lonely);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains("Velmor was not found"), qPrintable(r.err));
-    const QJsonObject o = parsed(r);
+    const QJsonObject o = jsonObject(r.out);
     QVERIFY(o["calendar"].isNull());
     QVERIFY(o["reading"].toObject()["month_branch"].isNull());
     QVERIFY(o["reading"].toObject()["ti"].toObject()["state"].isNull());
     QCOMPARE(numbersOf(o), QString("11 12 23")); // no hour pillar: the hour number is 12, as in the window
 
     // Numbers need the calendar, as in the window.
-    r = run({"--numbers", "3.5", "--at", "2018-04-16 12:00"}, lonely);
+    r = runCast({"--numbers", "3.5", "--at", "2018-04-16 12:00"}, QByteArray(), lonely);
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.out.isEmpty());
     QVERIFY(r.err.contains("no calendar data for this moment"));

@@ -3,7 +3,7 @@
 // zorvin-cast with the book's methods end to end: castings read back from their JSON and text, bad input
 // (exit 1, one line on standard error, nothing on standard output) including a moment that does not
 // exist, a moment outside the calendar's range, and --batch with its JSON Lines.
-#include "program.h"
+#include "casttest.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -13,29 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-ProgramRun run(const QStringList &arguments, const QByteArray &input = QByteArray(),
-               const QString &program = QStringLiteral(ZORVIN_CAST_PATH))
-{
-    ProgramSetup setup;
-    setup.input = input;
-    return runProgram(program, arguments, setup);
-}
-
-QJsonObject parsed(const QByteArray &text)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
-        qWarning("not JSON: %s", qPrintable(error.errorString()));
-    return doc.object();
-}
-
-QString numbersOf(const QJsonObject &o)
-{
-    const QJsonObject n = o["numbers"].toObject();
-    return QString("%1 %2 %3").arg(n["upper"].toInt()).arg(n["lower"].toInt()).arg(n["moving"].toInt());
-}
 
 // "name moving → changed" of a casting.
 QString figuresOf(const QJsonObject &o)
@@ -116,10 +93,10 @@ void TestZorvinCastMethods::methods()
     QFETCH(QString, numbers);
     QFETCH(QString, figures);
     QFETCH(bool, calendar);
-    const ProgramRun r = run(QStringList{"--json"} + arguments);
+    const ProgramRun r = runCast(QStringList{"--json"} + arguments);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-    const QJsonObject o = parsed(r.out);
+    const QJsonObject o = jsonObject(r.out);
     QCOMPARE(o["method"].toString(), method);
     QCOMPARE(numbersOf(o), numbers);
     QCOMPARE(figuresOf(o), figures);
@@ -151,7 +128,7 @@ void TestZorvinCastMethods::arithmeticInTheText()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, lines);
-    const ProgramRun r = run(arguments);
+    const ProgramRun r = runCast(arguments);
     QCOMPARE(r.exitCode, 0);
     const QStringList text = QString::fromUtf8(r.out).split('\n');
     for (const QString &line : lines)
@@ -160,8 +137,7 @@ void TestZorvinCastMethods::arithmeticInTheText()
 
 void TestZorvinCastMethods::badInput_data()
 {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message"); // a part of it
+    addBadInputColumns();
 
     QTest::newRow("count 0") << QStringList{"--count", "0"} << "a count must be 1 or more: 0";
     QTest::newRow("count -3") << QStringList{"--count", "-3"} << "a count must be 1 or more: -3";
@@ -216,13 +192,7 @@ void TestZorvinCastMethods::badInput_data()
 
 void TestZorvinCastMethods::badInput()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-    const ProgramRun r = run(arguments);
-    QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.out.isEmpty(), r.out.constData());
-    QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    QVERIFY2(r.err.startsWith("zorvin-cast: ") && r.err.count('\n') == 1, qPrintable(r.err));
+    checkBadInput();
 }
 
 void TestZorvinCastMethods::outsideTheCalendar_data()
@@ -245,14 +215,14 @@ void TestZorvinCastMethods::outsideTheCalendar()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, numbers);
-    const ProgramRun r = run(QStringList{"--json"} + arguments);
+    const ProgramRun r = runCast(QStringList{"--json"} + arguments);
     QCOMPARE(r.exitCode, exitCode);
     if (exitCode != 0) {
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains("no calendar data for this moment"), qPrintable(r.err));
         return;
     }
-    const QJsonObject o = parsed(r.out);
+    const QJsonObject o = jsonObject(r.out);
     QCOMPARE(numbersOf(o), numbers);
     QVERIFY(o["calendar"].isNull());
     QCOMPARE(o["moment"].toString(), QString("2049-06-01 12:00:00"));
@@ -267,10 +237,10 @@ void TestZorvinCastMethods::withoutTheLibrary()
     const QString lonely = QDir(dir.path()).filePath("zorvin-cast");
     QVERIFY(QFile::copy(QStringLiteral(ZORVIN_CAST_PATH), lonely));
     // The book's methods take the hour from the clock; the window's characters keep their 亥, as before.
-    const ProgramRun r = run({"--json", "--count", "5", "--at", "2018-04-16 12:00"}, QByteArray(), lonely);
+    const ProgramRun r = runCast({"--json", "--count", "5", "--at", "2018-04-16 12:00"}, QByteArray(), lonely);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.contains("Velmor was not found"), qPrintable(r.err));
-    QCOMPARE(numbersOf(parsed(r.out)), QString("5 7 12"));
+    QCOMPARE(numbersOf(jsonObject(r.out)), QString("5 7 12"));
 }
 
 void TestZorvinCastMethods::batch()
@@ -283,35 +253,35 @@ void TestZorvinCastMethods::batch()
                              "--numbers 3.5 --at \"2049-06-01 12:00\"\n"
                              "--object 乾 --direction \"东南\" --hour 卯\n"
                              "--words 'unterminated\n";
-    const ProgramRun r = run({"--batch"}, input);
+    const ProgramRun r = runCast({"--batch"}, input);
     QCOMPARE(r.exitCode, 2); // the highest status of a line
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     const QList<QByteArray> lines = r.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 6);
-    QJsonObject first = parsed(lines[0]);
+    QJsonObject first = jsonObject(lines[0]);
     QCOMPARE(first.take("line").toInt(), 1); // a line that was cast names its line too
     QCOMPARE(figuresOf(first), QString("泽火革 1 → 泽山咸"));
-    QCOMPARE(parsed(lines[1])["line"].toInt(), 4);
-    QCOMPARE(numbersOf(parsed(lines[1])), QString("8 5 13"));
-    QCOMPARE(parsed(lines[2]), (QJsonObject{{"line", 5}, {"error", "a count must be 1 or more: 0"}, {"status", 1}}));
-    const QJsonObject refused = parsed(lines[3]);
+    QCOMPARE(jsonObject(lines[1])["line"].toInt(), 4);
+    QCOMPARE(numbersOf(jsonObject(lines[1])), QString("8 5 13"));
+    QCOMPARE(jsonObject(lines[2]), (QJsonObject{{"line", 5}, {"error", "a count must be 1 or more: 0"}, {"status", 1}}));
+    const QJsonObject refused = jsonObject(lines[3]);
     QCOMPARE(refused["line"].toInt(), 6);
     QCOMPARE(refused["status"].toInt(), 2);
     QVERIFY(refused["error"].toString().startsWith("no calendar data for this moment"));
-    QCOMPARE(figuresOf(parsed(lines[4])), QString("天风姤 4 → 巽为风"));
-    QCOMPARE(parsed(lines[4])["line"].toInt(), 7);
-    QCOMPARE(parsed(lines[5]), (QJsonObject{{"line", 8}, {"error", "unterminated quote"}, {"status", 1}}));
+    QCOMPARE(figuresOf(jsonObject(lines[4])), QString("天风姤 4 → 巽为风"));
+    QCOMPARE(jsonObject(lines[4])["line"].toInt(), 7);
+    QCOMPARE(jsonObject(lines[5]), (QJsonObject{{"line", 8}, {"error", "unterminated quote"}, {"status", 1}}));
     for (const QByteArray &line : lines)
         QVERIFY2(!line.contains("\n  "), line.constData()); // one object per line
 
     // A line's document is the one --json writes for the same options, with its line number.
-    const ProgramRun single = run({"--json", "--lunar", "辰", "12", "17", "申"});
-    QCOMPARE(first, parsed(single.out));
+    const ProgramRun single = runCast({"--json", "--lunar", "辰", "12", "17", "申"});
+    QCOMPARE(first, jsonObject(single.out));
 }
 
 void TestZorvinCastMethods::batchAlone()
 {
-    const ProgramRun r = run({"--batch", "--json"}, "--count 3\n");
+    const ProgramRun r = runCast({"--batch", "--json"}, "--count 3\n");
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.out.isEmpty());
     QVERIFY2(r.err.contains("--batch takes its castings from standard input"), qPrintable(r.err));

@@ -4,13 +4,14 @@
 // items stand under their trigram, the search finds them, and the loader refuses what is malformed.
 #include "reading/images.h"
 
+#include "datafiletest.h"
+
 #include <QtTest>
 
 using reading::ImageCategory;
 using reading::Script;
 
 Q_DECLARE_METATYPE(reading::ImageCategory)
-Q_DECLARE_METATYPE(reading::Script)
 
 namespace {
 
@@ -50,9 +51,7 @@ private slots:
 
 void TestImages::compiledMastersAreWellFormed_data()
 {
-    QTest::addColumn<Script>("script");
-    QTest::newRow("simplified") << Script::Simplified;
-    QTest::newRow("traditional") << Script::Traditional;
+    addScriptRows();
 }
 
 void TestImages::compiledMastersAreWellFormed()
@@ -225,9 +224,7 @@ void TestImages::objectChoicesPutTheColourRuleFirst()
 
 void TestImages::refused_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("error");
+    addRefusedColumns();
 
     const QByteArray good = wellFormed();
     auto replaced = [&good](const char *before, const char *after) {
@@ -254,12 +251,7 @@ void TestImages::refused_data()
 
 void TestImages::refused()
 {
-    QFETCH(QByteArray, text);
-    QFETCH(int, line);
-    QFETCH(QString, error);
-    const reading::ImagesParse parse = reading::parseImages(text, Script::Simplified);
-    QCOMPARE(parse.error, error);
-    QCOMPARE(parse.errorLine, line);
+    checkRefused(reading::parseImages);
 }
 
 QTEST_GUILESS_MAIN(TestImages)

@@ -403,7 +403,7 @@ void TestRecordsStore::failedChangeLeavesFile()
     // Read-only before the store opens it: a file already open for writing stays writable.
     QScopedPointer<PermissionsApply> permissions;
     if (fault == Fault::ReadOnlyFile && !makeReadOnly(permissions))
-        QSKIP("this process writes read-only files anyway");
+        SKIP_WITHOUT_READ_ONLY("this process writes read-only files anyway");
     Store store;
     QString opened;
     QVERIFY2(store.open(Store::Access::ReadWrite, &opened), qPrintable(opened));
@@ -556,7 +556,7 @@ void TestRecordsStore::interruptedChangeRolledBack()
     if (!writable) {
         QVERIFY(chmod(".", 0555) == 0);
         if (!makeReadOnly(permissions) || canWrite(QStringLiteral(".")))
-            QSKIP("this process writes read-only files anyway");
+            SKIP_WITHOUT_READ_ONLY("this process writes read-only files anyway");
     }
     const QByteArray before = fileBytes(kDatabase);
     QList<QStringList> read;

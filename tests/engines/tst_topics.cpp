@@ -6,13 +6,14 @@
 #include "reading/reading.h"
 #include "reading/topics.h"
 
+#include "datafiletest.h"
+
 #include <QtTest>
 
 using reading::Relation;
 using reading::Script;
 using reading::Topic;
 
-Q_DECLARE_METATYPE(reading::Script)
 Q_DECLARE_METATYPE(reading::Topic)
 
 namespace {
@@ -90,9 +91,7 @@ private slots:
 
 void TestTopics::compiledMastersAreWellFormed_data()
 {
-    QTest::addColumn<Script>("script");
-    QTest::newRow("simplified") << Script::Simplified;
-    QTest::newRow("traditional") << Script::Traditional;
+    addScriptRows();
 }
 
 void TestTopics::compiledMastersAreWellFormed()
@@ -216,9 +215,7 @@ void TestTopics::weatherAndTrigramNotes()
 
 void TestTopics::refused_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("error");
+    addRefusedColumns();
 
     const QByteArray good = wellFormed();
     auto replaced = [&good](const char *before, const char *after) {
@@ -266,12 +263,7 @@ void TestTopics::refused_data()
 
 void TestTopics::refused()
 {
-    QFETCH(QByteArray, text);
-    QFETCH(int, line);
-    QFETCH(QString, error);
-    const reading::TopicsParse parse = reading::parseTopics(text, Script::Simplified);
-    QCOMPARE(parse.error, error);
-    QCOMPARE(parse.errorLine, line);
+    checkRefused(reading::parseTopics);
 }
 
 QTEST_GUILESS_MAIN(TestTopics)

@@ -51,7 +51,7 @@ answer() {
 }
 
 wait_for '^Form$' >/dev/null                         # the start-up window comes first
-main=$(wait_for '^Korvale梅花易数排盘 V3.6')          # then the main window, after the hand-over
+main=$(wait_for "^Korvale梅花易数排盘 $(title_version "$zorvin")")          # then the main window, after the hand-over
 xdotool windowfocus --sync "$main"
 xdotool key --window "$main" ctrl+e
 view=$(wait_for '^Korvale梅花-查看记录$')

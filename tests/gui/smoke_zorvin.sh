@@ -19,7 +19,7 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "$0")/xdo_windows.sh"
 
 wait_for '^Form$' >/dev/null                         # the start-up window comes first
-main=$(wait_for '^Korvale梅花易数排盘 V3.6')          # then the main window, after the hand-over
+main=$(wait_for "^Korvale梅花易数排盘 $(title_version "$zorvin")")          # then the main window, after the hand-over
 handed_over_ms=$((($(date +%s%N) - started) / 1000000))
 xdotool windowfocus --sync "$main"
 xdotool key --window "$main" F8
@@ -32,6 +32,6 @@ grep -q '^四柱序号: [1-9][0-9]* [1-9][0-9]* [1-9][0-9]* [1-9][0-9]*$' "$out"
 grep -q '^上: [1-8] 下: [1-8] 动: [1-6]$' "$out" || { echo "no casting in the trace" >&2; fail=1; }
 if grep -q 'load library failed' "$out"; then echo "the calendar library did not load" >&2; fail=1; fi
 title=$(xdotool getwindowname "$main")
-[[ $title == "Korvale梅花易数排盘 V3.6 ["*"-"*"-"*"-"*"] BY Miravane · Zorvin "[0-9]*.[0-9]*.[0-9]* ]] || { echo "title: $title" >&2; fail=1; }
+[[ $title == "Korvale梅花易数排盘 $(title_version "$zorvin") ["*"-"*"-"*"-"*"] BY Miravane · Zorvin "[0-9]*.[0-9]*.[0-9]* ]] || { echo "title: $title" >&2; fail=1; }
 [ $fail -eq 0 ] || cat "$out" >&2
 exit $fail

@@ -12,6 +12,7 @@
 
 #include "castingtest.h"
 #include "formtest.h"
+#include "versiontest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -162,7 +163,7 @@ void TestCasting::methods()
     QCOMPARE(child<Gua>(w, "label_ben")->movingLine, expected.dong);
 
     const QString pillars = hour == 23 ? "戊戌-丙辰-己卯-甲子" : "戊戌-丙辰-戊寅-戊午";
-    QCOMPARE(w.windowTitle(), "Korvale梅花易数排盘 V3.6 [" + pillars + "] BY Miravane · Zorvin 3.6.0");
+    QCOMPARE(w.windowTitle(), "Korvale梅花易数排盘 " + titleVersion() + " [" + pillars + "] BY Miravane · Zorvin " + wholeVersion());
 
     // Casting the same input again shows the same result.
     QVERIFY(cast(w));
@@ -231,7 +232,7 @@ void TestCasting::warnings()
     QCOMPARE(w.shang, 0);
     QCOMPARE(w.xia, 0);
     QCOMPARE(w.dong, 0);
-    QVERIFY(w.windowTitle().startsWith("Korvale梅花易数排盘 V3.6 ["));
+    QVERIFY(w.windowTitle().startsWith("Korvale梅花易数排盘 " + titleVersion() + " ["));
     QCOMPARE(nameLabels(w), shown);
 
     // Saving is refused until the next complete casting: the button is pressed, and no window opens.
@@ -257,7 +258,7 @@ void TestCasting::titleWithoutCalendarData()
     QVERIFY(cast(w));
     QCOMPARE(boxes.titles, QStringList{"加载失败!"});
     QCOMPARE(boxes.texts, QStringList{"未获取到本机时间信息!请在当前目录下检查Velmor.dll文件是否存在!"});
-    QCOMPARE(w.windowTitle(), QString("Korvale梅花易数排盘 V3.6 [获取失败!] BY Miravane · Zorvin 3.6.0"));
+    QCOMPARE(w.windowTitle(), QString("Korvale梅花易数排盘 %1 [获取失败!] BY Miravane · Zorvin %2").arg(titleVersion(), wholeVersion()));
     QCOMPARE(w.shang, 0);
 
     // Characters need no calendar data: the hour number of an empty hour pillar is 12.

@@ -107,9 +107,14 @@ void TestFonts::windowsLookTheSame()
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     // The start-up window turns its emblem at every paint: drawn once, unshown, it is the same in every
     // run. The others are shown, as the user sees them.
+    // Each is taken active, with the focus where the window puts it first, so that no picture has a
+    // focus frame or text cursor the other lacks (the activation comes from the display server when
+    // it comes, and a window without it draws its focus widget plain).
     if (window != "Login") {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
     const QImage picture = w->grab().toImage();
     QVERIFY(picture.save(shots.filePath(window + QStringLiteral(".png"))));

@@ -270,7 +270,7 @@ void TestRecords::saveFaultKeepsEverything()
         QFile::setPermissions(kDatabase, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         permissions.reset(new PermissionsApply);
         if (canWrite(kDatabase))
-            QSKIP("this process writes read-only files anyway");
+            SKIP_WITHOUT_READ_ONLY("this process writes read-only files anyway");
         break;
     case Fault::FolderWithFile:
         seed({oldValues});
@@ -279,7 +279,7 @@ void TestRecords::saveFaultKeepsEverything()
         QVERIFY(chmod(qPrintable(folder), 0555) == 0);
         permissions.reset(new PermissionsApply);
         if (canWrite(folder))
-            QSKIP("this process writes into read-only folders anyway");
+            SKIP_WITHOUT_READ_ONLY("this process writes into read-only folders anyway");
         break;
     case Fault::NotADatabase: {
         QFile f(kDatabase);
@@ -468,7 +468,7 @@ void TestRecords::viewerOpenFailureTold()
         QVERIFY(chmod(qPrintable(QDir::currentPath()), 0555) == 0);
         permissions.reset(new PermissionsApply);
         if (canWrite(QDir::currentPath()))
-            QSKIP("this process writes into read-only folders anyway");
+            SKIP_WITHOUT_READ_ONLY("this process writes into read-only folders anyway");
     } else {
         QFile f(kDatabase);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -384,7 +384,7 @@ void TestRecordsView::editFaultKeepsTyping()
     const QByteArray before = fileBytes(kDatabase);
     FaultyViewer faulty;
     if (!faulty.open(fault))
-        QSKIP("this process writes read-only files anyway");
+        SKIP_WITHOUT_READ_ONLY("this process writes read-only files anyway");
     QPointer<View> v = faulty.view;
 
     clickCell(tableOf(v), 0, 0);
@@ -492,7 +492,7 @@ void TestRecordsView::deleteFaultKeepsRow()
     const QByteArray before = fileBytes(kDatabase);
     FaultyViewer faulty;
     if (!faulty.open(fault))
-        QSKIP("this process writes read-only files anyway");
+        SKIP_WITHOUT_READ_ONLY("this process writes read-only files anyway");
     QPointer<View> v = faulty.view;
 
     QTableView *table = tableOf(v);

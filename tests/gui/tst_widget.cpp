@@ -5,6 +5,7 @@
 #include "gui/widget.h"
 
 #include "formtest.h"
+#include "versiontest.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -59,7 +60,7 @@ void TestWidget::initialState()
     Widget w;
     QCOMPARE(w.size(), QSize(765, 350));
     QCOMPARE(w.minimumSize(), w.maximumSize());
-    QCOMPARE(w.windowTitle(), QString("Korvale梅花易数排盘 V3.6 · Zorvin 3.6.0"));
+    QCOMPARE(w.windowTitle(), QString("Korvale梅花易数排盘 %1 · Zorvin %2").arg(titleVersion(), wholeVersion()));
     QVERIFY(child<QRadioButton>(w, "radioButton_Date")->isChecked());
     QCOMPARE(child<QComboBox>(w, "comboBox_timeCurr")->currentIndex(), 0);
     QCOMPARE(child<QComboBox>(w, "comboBox_dh")->count(), 24);
@@ -201,7 +202,7 @@ void TestWidget::aboutBox()
     BoxAnswer answer(QMessageBox::Yes);
     child<QPushButton>(w, "pushButton_about")->click();
     QCOMPARE(answer.titles, QStringList{"关于:"});
-    QCOMPARE(answer.texts, QStringList{"Korvale梅花排盘 —— Zorvin 3.6.0"});
+    QCOMPARE(answer.texts, QStringList{"Korvale梅花排盘 —— Zorvin " + wholeVersion()});
     QCOMPARE(answer.buttons, QList<QMessageBox::StandardButtons>{QMessageBox::Yes});
 }
 

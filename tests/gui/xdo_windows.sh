@@ -3,6 +3,14 @@
 # Window helpers for the scripts that drive the built program on a virtual display; source it after
 # starting the program as process $pid with its output in file $out.
 
+# title_version PROGRAM: the version as the main window's title shows it ("V3.6"), from the program's own
+# --version (answered without a display).
+title_version() {
+  local version
+  version=$("$1" --version | awk '{print $NF}')
+  echo "V${version%.*}"
+}
+
 # wait_for PATTERN: prints the id of the first visible window whose title matches, waiting up to
 # 15 s; fails at once when the program has ended.
 wait_for() {

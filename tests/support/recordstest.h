@@ -227,6 +227,16 @@ inline bool canWrite(const QString &path)
     return QFile(path).open(QIODevice::ReadWrite);
 }
 
+// Ends a test that needs a read-only file or folder where this process writes it anyway (dropping the
+// privilege was refused): a skip on a developer's machine, a failure in CI (CI=true), where the test
+// must run.
+#define SKIP_WITHOUT_READ_ONLY(message)                                                                  \
+    do {                                                                                                 \
+        if (qgetenv("CI") == "true")                                                                     \
+            QFAIL(message " (in CI)");                                                                   \
+        QSKIP(message);                                                                                  \
+    } while (false)
+
 // Makes ./info.db read-only for this thread, even for root. Returns false when the process can
 // write it anyway (then the caller skips).
 inline bool makeReadOnly(QScopedPointer<PermissionsApply> &permissions)

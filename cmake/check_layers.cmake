@@ -1,0 +1,30 @@
+# SPDX-FileCopyrightText: 2026 The Zorvin developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails when a source includes a header of a folder that its folder may not include (cmake/layers.cmake).
+# Run as: cmake -DINPUT=<file setting LAYERS "folder=allowed;…" and SOURCES "folder=path;…"> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${INPUT})
+set(faults)
+foreach(source_pair IN LISTS SOURCES)
+  string(REGEX REPLACE "=.*$" "" folder "${source_pair}")
+  string(REGEX REPLACE "^[^=]*=" "" file "${source_pair}")
+  # The folders this one may include: its row's, and itself.
+  set(allowed ${folder})
+  foreach(layer IN LISTS LAYERS)
+    if(layer MATCHES "^${folder}=(.*)$")
+      string(REPLACE "," ";" more "${CMAKE_MATCH_1}")
+      list(APPEND allowed ${more})
+    endif()
+  endforeach()
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*$" "\\1" included "${line}")
+    if(NOT included IN_LIST allowed)
+      list(APPEND faults "${file}: ${folder}/ may not include ${included}/ (${line})")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "includes across the layers of cmake/layers.cmake:\n${text}")
+endif()
