@@ -59,12 +59,12 @@ QString hourBranchText(const casting::Casting &c)
     return QCoreApplication::translate("reading", "时支%1 %2").arg(calendar::branchName(c.hourNumber), n(c.hourNumber));
 }
 
-// Stroke counts of a run of characters, joined by "+".
-QString strokeSum(const QString &text)
+// Stroke counts of a run of characters by the table that counted them, joined by "+".
+QString strokeSum(const QString &text, casting::StrokeTable table)
 {
     QStringList counts;
-    for (int i = 0; i < text.size(); ++i)
-        counts << n(strokeCount(text.mid(i, 1)));
+    for (const QChar ch : text)
+        counts << n(casting::characterStrokes(ch, table));
     return counts.join(QLatin1Char('+'));
 }
 
@@ -222,8 +222,8 @@ QString derivationText(const casting::Casting &c)
                 .arg(text, n(raw.shang), bookHourText(c), n(raw.dong));
         const int half = text.size() / 2;
         return QCoreApplication::translate("reading", "前半「%1」%2 = %3 画（上卦），后半「%4」%5 = %6 画（下卦），共 %7 画（动爻）")
-            .arg(text.left(half), strokeSum(text.left(half)), n(raw.shang), text.mid(half), strokeSum(text.mid(half)),
-                 n(raw.xia), n(raw.dong));
+            .arg(text.left(half), strokeSum(text.left(half), c.strokeTable), n(raw.shang), text.mid(half),
+                 strokeSum(text.mid(half), c.strokeTable), n(raw.xia), n(raw.dong));
     }
     case Method::Record:
         return QCoreApplication::translate("reading", "记录 本卦上 %1，本卦下 %2，动爻 %3")

@@ -184,7 +184,7 @@ void TestZorvinCastMethods::badInput_data()
                                               << "--split counts only for one character";
     QTest::newRow("split of one part") << QStringList{"--words", "林", "--split", "4"} << "--split takes two whole numbers";
     QTest::newRow("split not looked up") << QStringList{"--words", "想"} << "give them with --split LEFT,RIGHT";
-    QTest::newRow("strokes not in the table") << QStringList{"--words", "與"} << "the stroke table has no count for 與";
+    QTest::newRow("strokes in neither table") << QStringList{"--words", "\U00020000"} << "the stroke table has no count for \U00020000";
     QTest::newRow("tone not known") << QStringList{"--words", "梅花易X"} << "the tone of X is not known";
     QTest::newRow("strokes without words") << QStringList{"--count", "3", "--strokes", "3"} << "go with --words";
     QTest::newRow("10 寸") << QStringList{"--chi-cun", "2", "10"} << "the smaller unit must be 0 to 9";

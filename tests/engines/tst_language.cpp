@@ -129,6 +129,8 @@ private slots:
     void hexagramNamesAgreeWithTheMasters();
     void castingReadInBothLanguages_data();
     void castingReadInBothLanguages();
+    void charactersCountedInTheLanguage_data();
+    void charactersCountedInTheLanguage();
 
 private:
     QTemporaryDir settingsDir;
@@ -357,6 +359,47 @@ void TestLanguage::castingReadInBothLanguages()
     QVERIFY(hant.json["reading"]["images"][0]["categories"].contains("人物"));
     QVERIFY(hant.json["reading"]["images"][0]["categories"].contains("身体"));
     QCOMPARE(hant.json["reading"]["images"][0]["role"].get<QString>(), QString("体"));
+}
+
+void TestLanguage::charactersCountedInTheLanguage_data()
+{
+    // 汉字起卦 at 午 (7): traditional Chinese counts a traditional character by its own strokes
+    // (Unihan's kTotalStrokes), simplified keeps its table, where such a character counts 27.
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("derivation");
+    QTest::newRow("觀 in traditional") << Hant << "觀" << "24 7 31" << "「觀」24 畫";
+    QTest::newRow("觀 in simplified: 27") << Hans << "觀" << "27 7 34" << "「觀」27 画";
+    QTest::newRow("東龍 in traditional") << Hant << "東龍" << "8 16 24" << "「東」8 = 8 畫";
+    QTest::newRow("財問書 in traditional") << Hant << "財問書" << "10 21 31" << "「問書」11+10 = 21 畫";
+    QTest::newRow("東龍 in simplified: 27 each") << Hans << "東龍" << "27 27 54" << "「東」27 = 27 画";
+    QTest::newRow("a simplified form in traditional: its own count") << Hant << "东龙" << "5 5 10" << "「东」5 = 5 畫";
+    QTest::newRow("a letter in traditional: 27") << Hant << "A觀" << "27 24 51" << "「A」27 = 27 畫";
+}
+
+void TestLanguage::charactersCountedInTheLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, text);
+    QFETCH(QString, raw);
+    QFETCH(QString, derivation);
+    casting::Input in = inputAt(casting::Method::Characters, "2018", "4", "16", 12, 0);
+    in.characters = text;
+    language::apply(language);
+    CalendarLibrary library;
+    const casting::Casting c = casting::cast(in, library);
+    QVERIFY(c.isCast());
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.reduction.raw.shang).arg(c.reduction.raw.xia).arg(c.reduction.raw.dong),
+             raw);
+    const QString shown = reading::toText(reading::read(c, reading::Options()));
+    QVERIFY2(shown.contains(derivation), qPrintable(shown.section(QLatin1Char('\n'), 0, 8)));
+    // A table named in the input wins over the language: a casting made in one language, shown in the other.
+    in.strokeTable = c.strokeTable;
+    language::apply(language == Hans ? Hant : Hans);
+    const casting::Casting other = casting::cast(in, library);
+    QCOMPARE(other.reduction.raw.shang, c.reduction.raw.shang);
+    QCOMPARE(other.strokeTable, c.strokeTable);
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)
