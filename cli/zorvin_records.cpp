@@ -9,6 +9,7 @@
 #include "records/schema.h"
 #include "records/store.h"
 #include "language/language.h"
+#include "terminal/terminal.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -53,16 +54,19 @@ const QString kStandardOutput = QStringLiteral("standard output");
 // Output is written in pieces of about this size (bytes).
 constexpr int kFlushSize = 256 * 1024;
 
-// A name from the command line as a message shows it: control characters escaped, so that nothing
-// typed or pasted can steer the terminal.
+// A name from the command line as a message shows it: escaped by the programs' one rule, so that
+// nothing typed or pasted can steer the terminal (say() bounds the whole line).
 QString named(const QString &name)
 {
-    return json::escapeControls(name);
+    return terminal::escaped(name);
 }
 
+// One message line on standard error. Everything in it passes the one rule again, so that what SQLite
+// or the option parser wrote (a trigger's message, a constraint's name, an unknown option) is escaped
+// and cut like the rest.
 void say(const QString &message)
 {
-    const QByteArray line = QStringLiteral("zorvin-records: %1\n").arg(message).toUtf8();
+    const QByteArray line = (QStringLiteral("zorvin-records: ") + terminal::line(message) + QLatin1Char('\n')).toUtf8();
     fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
@@ -74,8 +78,9 @@ int usage(const QString &message)
 
 // Appends the bytes of a text value to out with the separators escaped, so a record stays on one
 // line, and everything else a terminal could take for a command escaped too: other C0 controls and
-// DEL as \\xHH, C1 controls as \\u00HH, and (where checkUtf8 says the bytes may not be UTF-8) bytes
-// that are not UTF-8 as \\xHH. Runs of bytes that need nothing are copied whole.
+// DEL as \\xHH, C1 controls, the bidirectional formatting characters and the line and paragraph
+// separators as \\uXXXX (terminal::isUnsafe), and (where checkUtf8 says the bytes may not be UTF-8)
+// bytes that are not UTF-8 as \\xHH. Runs of bytes that need nothing are copied whole.
 void appendListed(QByteArray &out, const QByteArray &text, bool checkUtf8)
 {
     const char *s = text.constData();
@@ -88,18 +93,26 @@ void appendListed(QByteArray &out, const QByteArray &text, bool checkUtf8)
             continue;
         }
         int length = 1;
+        char32_t cp = 0;
         if (c >= 0x80) {
             length = checkUtf8 ? records::utf8Sequence(text, i) : (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2);
-            if (length > 1 && !(c == 0xC2 && uchar(s[i + 1]) <= 0x9F)) {
-                i += length;
-                continue;
+            if (length > 1) {
+                // C1 controls and the bidirectional formatting characters (U+202E …) are two and three
+                // bytes long; the rest of a valid sequence passes.
+                cp = c & (0xFF >> (length + 1));
+                for (int k = 1; k < length; ++k)
+                    cp = (cp << 6) | (uchar(s[i + k]) & 0x3F);
+                if (!terminal::isUnsafe(cp)) {
+                    i += length;
+                    continue;
+                }
             }
         }
         out.append(s + run, i - run);
         if (length == 0)
             out += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
-        else if (length == 2)
-            out += "\\u00" + QByteArray::number(uchar(s[i + 1]), 16);
+        else if (length > 1)
+            out += "\\u" + QByteArray::number(uint(cp), 16).rightJustified(4, '0');
         else if (c == '\\')
             out += "\\\\";
         else if (c == '\t')
@@ -318,7 +331,7 @@ int main(int argc, char **argv)
         const QString chosen = parser.value(format);
         if (chosen != QLatin1String("csv") && chosen != QLatin1String("json"))
             return usage(chosen.isEmpty() ? QStringLiteral("export needs --format csv or --format json")
-                                          : QStringLiteral("unknown format \"%1\": csv or json").arg(named(chosen)));
+                                          : QStringLiteral("unknown format \"%1\": csv or json").arg(terminal::quote(chosen)));
         return exportRecords(path, chosen, out);
     }
     if (command == QLatin1String("import")) {
@@ -328,5 +341,5 @@ int main(int argc, char **argv)
             return usage(QStringLiteral("import needs the name of a file; \"\" names none"));
         return importRecords(path, args.at(1));
     }
-    return usage(QStringLiteral("unknown command \"%1\"").arg(named(command)));
+    return usage(QStringLiteral("unknown command \"%1\"").arg(terminal::quote(command)));
 }

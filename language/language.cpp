@@ -3,6 +3,8 @@
 // The language choice: locale names, the remembered choice, --lang, and the one translator.
 #include "language/language.h"
 
+#include "terminal/terminal.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
@@ -154,7 +156,7 @@ bool fromCommandLine(const QCommandLineParser &parser, Language *language, QStri
     }
     const std::optional<Language> given = fromCode(parser.value(name));
     if (!given) {
-        *error = QStringLiteral("--lang must be zh-Hans or zh-Hant, not %1").arg(parser.value(name));
+        *error = QStringLiteral("--lang must be zh-Hans or zh-Hant, not %1").arg(terminal::quote(parser.value(name)));
         return false;
     }
     *language = *given;

@@ -100,6 +100,8 @@ private slots:
     void failedImportLeavesNoNewDatabase();
     void messagesQuoteTheFile();
     void listEscapesControls();
+    void hostileTextsEscaped_data();
+    void hostileTextsEscaped();
     void importGoesInWhileAnExportWaitsToWrite();
     void readerWaitsForAWriterThatProgresses();
     void wrongCommandLine_data();
@@ -443,6 +445,56 @@ void TestRecordsCli::listEscapesControls()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("名称\t问事\t占测\t占测时间\t本卦上\t本卦下\t动爻\n"
                                "\\x1b[2J\\x7f\t\\u009b1\\xff\t梅\tInfinity\t1\t8\t1\n"));
+}
+
+void TestRecordsCli::hostileTextsEscaped_data()
+{
+    // What a hostile book or command line puts into a message or the list, through SQLite's own texts
+    // and the option parser's: escaped by the one rule (controls, bidirectional formatting), on one
+    // line, and a huge text cut.
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // in standard error, or for list in standard output
+    const QString create = schema::createInfo;
+    const QString trigger = QStringLiteral("create trigger t before insert on info begin select raise(abort, '%1'); end");
+    QTest::newRow("list: a right-to-left override")
+        << QStringList{create, "insert into info values('a' || char(0x202e) || 'b' || char(0x2066), 'q', 'n', 't', 1, 8, 1)"}
+        << QStringList{"list"} << 0 << "a\\u202eb\\u2066\tq";
+    QTest::newRow("a trigger's message")
+        << QStringList{create, trigger.arg("\x1b]0;title\x07\nsecond line")} << QStringList{"import", "in.json"} << 1
+        << "\\u001b]0;title\\u0007\\u000asecond line";
+    QTest::newRow("a constraint's name")
+        << QStringList{create.chopped(1) + ", constraint \"x\x1b[2J\xe2\x80\xae\" check(本卦上 > 1))"}
+        << QStringList{"import", "in.json"} << 1 << "CHECK constraint failed: x\\u001b[2J\\u202e";
+    QTest::newRow("a trigger's message of 2 MB")
+        << QStringList{create, trigger.arg(QString(2 << 20, QLatin1Char('m')))} << QStringList{"import", "in.json"}
+        << 1 << "mmmm…";
+    QTest::newRow("an unknown option") << QStringList{create} << QStringList{"--\x1b]0;x\x07", "list"} << 2
+                                       << "Unknown option '\\u001b]0;x\\u0007'.";
+    QTest::newRow("a wrong --lang") << QStringList{create} << QStringList{"--lang", "\xe2\x80\xae\x1b[2J", "list"} << 2
+                                    << "--lang must be zh-Hans or zh-Hant, not \\u202e\\u001b[2J";
+}
+
+void TestRecordsCli::hostileTextsEscaped()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    execute(statements);
+    writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
+    const ProgramRun r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    const QString text = exitCode == 0 ? QString::fromUtf8(r.out) : r.err;
+    QVERIFY2(text.contains(shown), qPrintable(text.left(2000)));
+    if (exitCode != 0) {
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.err.size() < 1100, qPrintable(QString::number(r.err.size())));
+    }
+    for (const QChar c : r.err.chopped(r.err.isEmpty() ? 0 : 1) + QString::fromUtf8(r.out).remove('\t').remove('\n'))
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F && c.unicode() != 0x202E && c.unicode() != 0x2066,
+                 qPrintable(QString::number(c.unicode(), 16)));
 }
 
 void TestRecordsCli::importGoesInWhileAnExportWaitsToWrite()
