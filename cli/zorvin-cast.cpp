@@ -710,7 +710,7 @@ int main(int argc, char **argv)
         printError(error);
         return BadInput;
     }
-    language::apply(chosen);
+    language::apply(chosen, language::Use::CommandLine);
 
     Library library;
     if (parser.isSet(options.batch)) {

@@ -48,8 +48,17 @@ const char kDescription[] =
     "Example: zorvin-records export --format json > book.json\n"
     "         zorvin-records --db /elsewhere/info.db import book.json";
 
+// The messages of this program, in English unless the locale or --lang asks for Chinese.
+QString translate(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
 // The name of standard output in messages.
-const QString kStandardOutput = QStringLiteral("standard output");
+QString standardOutput()
+{
+    return translate("zorvin-records", "standard output");
+}
 
 // Output is written in pieces of about this size (bytes).
 constexpr int kFlushSize = 256 * 1024;
@@ -72,7 +81,7 @@ void say(const QString &message)
 
 int usage(const QString &message)
 {
-    say(message + QStringLiteral(" (see --help)"));
+    say(translate("zorvin-records", "%1 (see --help)").arg(message));
     return kUsage;
 }
 
@@ -165,7 +174,7 @@ bool openForReading(records::Store &store, const QString &path)
         return false;
     }
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-        say(QStringLiteral("%1: no such database (save a casting in Zorvin first, or name one with --db)")
+        say(translate("zorvin-records", "%1: no such database (save a casting in Zorvin first, or name one with --db)")
                 .arg(named(path)));
         return false;
     }
@@ -205,7 +214,7 @@ int list(const QString &path, QFile &out)
     if (read && written)
         written = write() && out.flush();
     if (!written) {
-        say(QStringLiteral("%1: cannot write the list: %2").arg(kStandardOutput, out.errorString()));
+        say(translate("zorvin-records", "%1: cannot write the list: %2").arg(standardOutput(), out.errorString()));
         return kFailed;
     }
     if (!read) {
@@ -225,11 +234,11 @@ int exportRecords(const QString &path, const QString &format, QFile &out)
     const bool done = format == QLatin1String("csv") ? records::exportCsv(store, &out, &error, &side)
                                                      : records::exportJson(store, &out, &error, &side);
     if (!done) {
-        say(QStringLiteral("%1: %2").arg(side == records::Side::File ? kStandardOutput : named(path), error));
+        say(QStringLiteral("%1: %2").arg(side == records::Side::File ? standardOutput() : named(path), error));
         return kFailed;
     }
     if (!out.flush()) {
-        say(QStringLiteral("%1: cannot write the export: %2").arg(kStandardOutput, out.errorString()));
+        say(translate("zorvin-records", "%1: cannot write the export: %2").arg(standardOutput(), out.errorString()));
         return kFailed;
     }
     return kDone;
@@ -239,7 +248,7 @@ int importRecords(const QString &path, const QString &file)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        say(QStringLiteral("%1: %2; nothing imported").arg(named(file), in.errorString()));
+        say(translate("zorvin-records", "%1: %2; nothing imported").arg(named(file), in.errorString()));
         return kFailed;
     }
     int count = 0;
@@ -247,10 +256,10 @@ int importRecords(const QString &path, const QString &file)
     records::Side side = records::Side::File;
     if (!records::importJson(&in, path, &count, &error, &side)) {
         const QString concerned = side == records::Side::File ? named(file) : named(path);
-        say(QStringLiteral("%1: %2; nothing imported").arg(concerned, error));
+        say(translate("zorvin-records", "%1: %2; nothing imported").arg(concerned, error));
         return kFailed;
     }
-    say(QStringLiteral("imported %1 records into %2").arg(count).arg(named(path)));
+    say(translate("zorvin-records", "imported %1 records into %2").arg(count).arg(named(path)));
     return kDone;
 }
 
@@ -288,6 +297,8 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export or import"));
     parser.addPositionalArgument(QStringLiteral("FILE.json"), QStringLiteral("For import: the file to append."),
                                  QStringLiteral("[FILE.json]"));
+    // Messages in the language of the locale or --lang, from the first: the parser's errors too.
+    language::applyMessages(language::messagesFromArguments(QCoreApplication::arguments()));
     if (!parser.parse(QCoreApplication::arguments()))
         return usage(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
@@ -299,22 +310,22 @@ int main(int argc, char **argv)
     QString languageError;
     if (!language::fromCommandLine(parser, &spoken, &languageError))
         return usage(languageError);
-    language::apply(spoken);
+    language::apply(spoken, language::Use::CommandLine);
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
-        return usage(QStringLiteral("no command given"));
+        return usage(translate("zorvin-records", "no command given"));
     const QString command = args.first();
     const QString path = parser.value(db);
     if (path.isEmpty())
-        return usage(QStringLiteral("--db needs the name of a database file"));
+        return usage(translate("zorvin-records", "--db needs the name of a database file"));
     if (parser.isSet(format) && command != QLatin1String("export"))
-        return usage(QStringLiteral("--format belongs to export"));
+        return usage(translate("zorvin-records", "--format belongs to export"));
     if (parser.isSet(wait)) {
         bool ok = false;
         const double seconds = parser.value(wait).toDouble(&ok);
         if (!ok || !(seconds >= 0 && seconds <= 86400))
-            return usage(QStringLiteral("--wait takes a number of seconds from 0 to 86400"));
+            return usage(translate("zorvin-records", "--wait takes a number of seconds from 0 to 86400"));
         records::Store::setBusyTimeout(int(seconds * 1000));
     }
 
@@ -322,24 +333,24 @@ int main(int argc, char **argv)
     out.open(stdout, QIODevice::WriteOnly);
     if (command == QLatin1String("list")) {
         if (args.size() != 1)
-            return usage(QStringLiteral("list takes no file"));
+            return usage(translate("zorvin-records", "list takes no file"));
         return list(path, out);
     }
     if (command == QLatin1String("export")) {
         if (args.size() != 1)
-            return usage(QStringLiteral("export takes no file; it writes to standard output"));
+            return usage(translate("zorvin-records", "export takes no file; it writes to standard output"));
         const QString chosen = parser.value(format);
         if (chosen != QLatin1String("csv") && chosen != QLatin1String("json"))
-            return usage(chosen.isEmpty() ? QStringLiteral("export needs --format csv or --format json")
-                                          : QStringLiteral("unknown format \"%1\": csv or json").arg(terminal::quote(chosen)));
+            return usage(chosen.isEmpty() ? translate("zorvin-records", "export needs --format csv or --format json")
+                                          : translate("zorvin-records", "unknown format \"%1\": csv or json").arg(terminal::quote(chosen)));
         return exportRecords(path, chosen, out);
     }
     if (command == QLatin1String("import")) {
         if (args.size() != 2)
-            return usage(QStringLiteral("import takes one FILE.json"));
+            return usage(translate("zorvin-records", "import takes one FILE.json"));
         if (args.at(1).isEmpty())
-            return usage(QStringLiteral("import needs the name of a file; \"\" names none"));
+            return usage(translate("zorvin-records", "import needs the name of a file; \"\" names none"));
         return importRecords(path, args.at(1));
     }
-    return usage(QStringLiteral("unknown command \"%1\"").arg(terminal::quote(command)));
+    return usage(translate("zorvin-records", "unknown command \"%1\"").arg(terminal::quote(command)));
 }

@@ -106,6 +106,8 @@ private slots:
     void readerWaitsForAWriterThatProgresses();
     void wrongCommandLine_data();
     void wrongCommandLine();
+    void messagesInTheLocalesLanguage_data();
+    void messagesInTheLocalesLanguage();
 
 private:
     std::unique_ptr<WorkFolder> work;
@@ -603,6 +605,39 @@ void TestRecordsCli::wrongCommandLine()
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(r.err, QStringLiteral("zorvin-records: %1 (see --help)\n").arg(error));
     QCOMPARE(fileBytes(kDatabase), before);
+}
+
+void TestRecordsCli::messagesInTheLocalesLanguage_data()
+{
+    // English under C, POSIX and other locales (the source texts, unchanged for scripts); the script of a
+    // Chinese locale or of --lang otherwise, the option parser's own errors included.
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("C") << "C.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list takes no file (see --help)\n";
+    QTest::newRow("en_US") << "en_US.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list takes no file (see --help)\n";
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list 不取文件（见 --help）\n";
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list 不取文件（見 --help）\n";
+    QTest::newRow("--lang zh-Hant under C") << "C.UTF-8" << QStringList{"--lang", "zh-Hant", "list", "x"}
+                                            << "zorvin-records: list 不取文件（見 --help）\n";
+    QTest::newRow("--lang zh-Hans under zh_TW") << "zh_TW.UTF-8" << QStringList{"--lang", "zh-Hans", "list", "x"}
+                                                << "zorvin-records: list 不取文件（见 --help）\n";
+    QTest::newRow("the parser's error in zh_TW") << "zh_TW.UTF-8" << QStringList{"--dbase", "x"}
+                                                 << "zorvin-records: 未知選項「dbase」。（見 --help）\n";
+    QTest::newRow("a missing book in zh_CN") << "zh_CN.UTF-8" << QStringList{"--db", "none.db", "list"}
+        << "zorvin-records: none.db：没有这个数据库（请先在 Zorvin 中保存一次起卦，或用 --db 指定一个）\n";
+}
+
+void TestRecordsCli::messagesInTheLocalesLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    ProgramSetup setup;
+    setup.set[QStringLiteral("LANG")] = lang;
+    const ProgramRun r = runProgram(QStringLiteral(ZORVIN_RECORDS_PATH), args, setup);
+    QVERIFY(r.exitCode != 0);
+    QCOMPARE(r.err, error);
 }
 
 QTEST_GUILESS_MAIN(TestRecordsCli)
