@@ -79,6 +79,10 @@
         <translation>&quot;:memory:&quot; 是 SQLite 的内存数据库，不是文件</translation>
     </message>
     <message>
+        <source>a symbolic link to nothing, not a database file</source>
+        <translation>是指向不存在之物的符号链接，不是数据库文件</translation>
+    </message>
+    <message>
         <source>a folder, not a database file</source>
         <translation>是文件夹，不是数据库文件</translation>
     </message>

@@ -79,6 +79,10 @@
         <translation>&quot;:memory:&quot; 是 SQLite 的內存數據庫，不是文件</translation>
     </message>
     <message>
+        <source>a symbolic link to nothing, not a database file</source>
+        <translation>是指向不存在之物的符號鏈接，不是數據庫文件</translation>
+    </message>
+    <message>
         <source>a folder, not a database file</source>
         <translation>是文件夾，不是數據庫文件</translation>
     </message>

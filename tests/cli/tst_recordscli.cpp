@@ -296,6 +296,8 @@ void TestRecordsCli::notDatabaseFiles_data()
     QTest::newRow("a folder") << "book" << "a folder, not a database file";
     QTest::newRow("a pipe") << "pipe" << "not a regular file (a pipe, a device or a socket), so not a database file";
     QTest::newRow("a device") << "/dev/zero" << "not a regular file (a pipe, a device or a socket), so not a database file";
+    // An import would create the link's target beside it.
+    QTest::newRow("a link to nothing") << "dangling" << "a symbolic link to nothing, not a database file";
 }
 
 void TestRecordsCli::notDatabaseFiles()
@@ -304,6 +306,7 @@ void TestRecordsCli::notDatabaseFiles()
     QFETCH(QString, error);
     QVERIFY(QDir().mkdir(QStringLiteral("book")));
     QCOMPARE(mkfifo("pipe", 0644), 0);
+    QVERIFY(QFile::link(QStringLiteral("target.db"), QStringLiteral("dangling")));
     writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
     const QStringList before = entries(QStringLiteral("."));
     const QList<QStringList> commands = {{"list"}, {"export", "--format", "json"}, {"import", "in.json"}};
