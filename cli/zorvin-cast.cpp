@@ -9,6 +9,7 @@
 #include "json/json.h"
 #include "reading/render.h"
 #include "language/language.h"
+#include "terminal/terminal.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -25,9 +26,16 @@ namespace {
 using castoptions::BadInput;
 using castoptions::Ok;
 
+// The messages of zorvin-cast: English, translated where the messages' language is Chinese.
+QString translate(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// One message line on standard error, escaped and cut by the programs' one rule.
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "zorvin-cast: %s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "zorvin-cast: %s\n", terminal::line(text).toUtf8().constData());
 }
 
 // The calendar library, loaded when the first casting needs it (bad input is refused without it), with
@@ -40,7 +48,7 @@ public:
         if (!library) {
             library = std::make_unique<CalendarLibrary>();
             if (!library->isLoaded())
-                printError(QStringLiteral("warning: the calendar library Velmor was not found; the calendar is unknown"));
+                printError(translate("zorvin-cast", "warning: the calendar library Velmor was not found; the calendar is unknown"));
         }
         return *library;
     }
@@ -136,7 +144,7 @@ int runBatch(Library &library)
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read standard input"));
+        printError(translate("zorvin-cast", "cannot read standard input"));
         return BadInput;
     }
     int worst = Ok;
@@ -148,7 +156,7 @@ int runBatch(Library &library)
             continue;
         QStringList words;
         Outcome outcome = splitShellWords(line, &words) ? castArguments(words, library, castoptions::Source::BatchLine)
-                                                        : badInput(QStringLiteral("unterminated quote"));
+                                                        : badInput(translate("zorvin-cast", "unterminated quote"));
         json::Value document = outcome.document;
         if (outcome.code != Ok) {
             document = {{"line", number}, {"error", outcome.error}, {"status", outcome.code}};
@@ -195,6 +203,8 @@ int main(int argc, char **argv)
     parser.addOptions(castoptions::castOptions());
     QMap<QString, QStringList> multi;
     // Parsed once here for --help, --version and --batch; each casting parses its own arguments again.
+    // Messages in the language of the locale or --lang from the first, the option parser's too.
+    language::applyMessages(language::messagesFromArguments(app.arguments()));
     if (!parser.parse(castoptions::takeMultiValues(app.arguments(), &multi))) {
         printError(parser.errorText());
         return BadInput;
@@ -221,7 +231,7 @@ int main(int argc, char **argv)
             return batch.names().contains(name) || lang.names().contains(name);
         });
         if (!onlyBatch || !parser.positionalArguments().isEmpty() || !multi.isEmpty()) {
-            printError(QStringLiteral("--batch takes its castings from standard input, one per line, and no other "
+            printError(translate("zorvin-cast", "--batch takes its castings from standard input, one per line, and no other "
                                       "option but --lang"));
             return BadInput;
         }

@@ -195,7 +195,7 @@ void View::editCurrent()
                               text(row, schema::columnLower), label(schema::columnMoving),
                               text(row, schema::columnMoving), text(row, schema::columnTime));
     auto *dialog = new EditRecord(store.get(), values, this);
-    connect(dialog, &EditRecord::saved, this, [this, row](qint64 rowid) { reload(rowid, row); });
+    connect(dialog, &EditRecord::saved, this, [this, row](qint64 saved) { reload(saved, row); });
     dialog->show();
 }
 

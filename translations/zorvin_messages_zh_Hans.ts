@@ -132,6 +132,301 @@
     </message>
 </context>
 <context>
+    <name>zorvin-cast</name>
+    <message>
+        <source>&quot;%1&quot; is not a moment of the form &quot;YYYY-MM-DD HH:MM[:SS]&quot;</source>
+        <translation>&quot;%1&quot; 不是形如 &quot;YYYY-MM-DD HH:MM[:SS]&quot; 的时刻</translation>
+    </message>
+    <message>
+        <source>the year must have four digits and not begin with 0: %1</source>
+        <translation>年份应为四位数字，且不以 0 开头：%1</translation>
+    </message>
+    <message>
+        <source>the day must be 1 to 99: %1</source>
+        <translation>日应为 1 至 99：%1</translation>
+    </message>
+    <message>
+        <source>the time must lie within 00:00:00 and 23:59:59: %1</source>
+        <translation>时间应在 00:00:00 至 23:59:59 之间：%1</translation>
+    </message>
+    <message>
+        <source>there is no such day: %1</source>
+        <translation>没有这一天：%1</translation>
+    </message>
+    <message>
+        <source>a count must be a whole number: %1</source>
+        <translation>数应为整数：%1</translation>
+    </message>
+    <message>
+        <source>--record takes three whole numbers: UPPER LOWER MOVING</source>
+        <translation>--record 取三个整数：上卦 下卦 动爻</translation>
+    </message>
+    <message>
+        <source>--lines takes three values: UPPER LOWER MOVING, trigrams 1–8 or 乾 … 坤 and a line 1–6</source>
+        <translation>--lines 取三个值：上卦 下卦 动爻，卦为 1–8 或乾 … 坤，爻为 1–6</translation>
+    </message>
+    <message>
+        <source>numbers are groups of digits separated by single dots, each group beginning with 1–9 (such as 3.5 or 12.30.7): %1</source>
+        <translation>数字为以单个点分开的数组，每组以 1–9 开头（如 3.5 或 12.30.7）：%1</translation>
+    </message>
+    <message>
+        <source>--counts takes two whole numbers: the first group and the second</source>
+        <translation>--counts 取两个整数：前一组与后一组</translation>
+    </message>
+    <message>
+        <source>--object takes a trigram, 乾 兑 离 震 巽 坎 艮 坤 or 1–8: %1</source>
+        <translation>--object 取一卦，乾 兑 离 震 巽 坎 艮 坤 或 1–8：%1</translation>
+    </message>
+    <message>
+        <source>unknown direction: %1 (北 东北 东 东南 南 西南 西 西北, or a trigram)</source>
+        <translation>未知的方位：%1（北 东北 东 东南 南 西南 西 西北，或一卦）</translation>
+    </message>
+    <message>
+        <source>--zhang-chi takes two whole numbers: 丈 and 尺</source>
+        <translation>--zhang-chi 取两个整数：丈与尺</translation>
+    </message>
+    <message>
+        <source>--chi-cun takes two whole numbers: 尺 and 寸</source>
+        <translation>--chi-cun 取两个整数：尺与寸</translation>
+    </message>
+    <message>
+        <source>--lunar takes four values: YEAR_BRANCH MONTH DAY HOUR_BRANCH, such as 辰 12 17 申</source>
+        <translation>--lunar 取四个值：年支 月 日 时支，如 辰 12 17 申</translation>
+    </message>
+    <message>
+        <source>the year branch must be 子 to 亥 or 1 to 12: %1</source>
+        <translation>年支应为子至亥或 1 至 12：%1</translation>
+    </message>
+    <message>
+        <source>the hour branch must be 子 to 亥 or 1 to 12: %1</source>
+        <translation>时支应为子至亥或 1 至 12：%1</translation>
+    </message>
+    <message>
+        <source>the lunar month must be a whole number: %1</source>
+        <translation>农历月应为整数：%1</translation>
+    </message>
+    <message>
+        <source>the lunar day must be a whole number: %1</source>
+        <translation>农历日应为整数：%1</translation>
+    </message>
+    <message>
+        <source>--strokes takes whole numbers of 1 or more (or -), separated by commas: %1</source>
+        <translation>--strokes 取 1 或以上的整数（或 -），以逗号分开：%1</translation>
+    </message>
+    <message>
+        <source>--tones takes 平 上 去 入 or 1 to 4 (or -), separated by commas: %1</source>
+        <translation>--tones 取平 上 去 入或 1 至 4（或 -），以逗号分开：%1</translation>
+    </message>
+    <message>
+        <source>--split takes two whole numbers of 1 or more: LEFT,RIGHT</source>
+        <translation>--split 取两个 1 或以上的整数：左,右</translation>
+    </message>
+    <message>
+        <source>no characters to cast from</source>
+        <translation>没有可起卦的字</translation>
+    </message>
+    <message>
+        <source>no calendar data for this moment: the calendar library Velmor is not loaded, or the moment lies outside its range (1901-02-19 to 2048-12-31)</source>
+        <translation>此刻没有历法数据：历法库 Velmor 未加载，或时刻在其范围（1901-02-19 至 2048-12-31）之外</translation>
+    </message>
+    <message>
+        <source>四柱起卦 takes a Gregorian date of 1902 to 2047 that exists: %1-%2-%3</source>
+        <translation>四柱起卦取 1902 至 2047 年间存在的公历日期：%1-%2-%3</translation>
+    </message>
+    <message>
+        <source>no numbers to cast from</source>
+        <translation>没有可起卦的数字</translation>
+    </message>
+    <message>
+        <source>a record needs upper and lower trigrams 1–8 and a moving line 1–6, not %1 %2 %3</source>
+        <translation>记录需要上卦、下卦 1–8 与动爻 1–6，而不是 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>the moment is not a real date and time: %1-%2-%3</source>
+        <translation>时刻不是真实的日期与时间：%1-%2-%3</translation>
+    </message>
+    <message>
+        <source>a count must be 1 or more: %1</source>
+        <translation>数应为 1 或以上：%1</translation>
+    </message>
+    <message>
+        <source>the larger unit must be 1 or more: %1</source>
+        <translation>大的单位应为 1 或以上：%1</translation>
+    </message>
+    <message>
+        <source>the smaller unit must be 0 to 9 (ten of it make the larger one): %1</source>
+        <translation>小的单位应为 0 至 9（十个即进一）：%1</translation>
+    </message>
+    <message>
+        <source>the %1 must be a trigram 1–8: %2</source>
+        <translation>%1应为 1–8 之一卦：%2</translation>
+    </message>
+    <message>
+        <source>object</source>
+        <translation>物卦</translation>
+    </message>
+    <message>
+        <source>direction</source>
+        <translation>方位</translation>
+    </message>
+    <message>
+        <source>the lunar month must be 1 to 12: %1</source>
+        <translation>农历月应为 1 至 12：%1</translation>
+    </message>
+    <message>
+        <source>the lunar day must be 1 to 30: %1</source>
+        <translation>农历日应为 1 至 30：%1</translation>
+    </message>
+    <message>
+        <source>the added number must be 1 or more: %1</source>
+        <translation>加数应为 1 或以上：%1</translation>
+    </message>
+    <message>
+        <source>--strokes gives %1 counts for %2 characters</source>
+        <translation>--strokes 给了 %1 个数，字却有 %2 个</translation>
+    </message>
+    <message>
+        <source>--tones gives %1 tones for %2 characters</source>
+        <translation>--tones 给了 %1 个声调，字却有 %2 个</translation>
+    </message>
+    <message>
+        <source>--strokes counts only for one to three characters; four to ten count by tone, more by their number</source>
+        <translation>--strokes 只用于一至三字；四至十字按声调，更多按字数</translation>
+    </message>
+    <message>
+        <source>--tones counts only for four to ten characters</source>
+        <translation>--tones 只用于四至十字</translation>
+    </message>
+    <message>
+        <source>--split counts only for one character</source>
+        <translation>--split 只用于一字</translation>
+    </message>
+    <message>
+        <source>a stroke count must be 1 or more: %1 for %2</source>
+        <translation>笔画应为 1 或以上：%2 为 %1</translation>
+    </message>
+    <message>
+        <source>a tone must be 平 上 去 入 or 1 to 4: %1 for %2</source>
+        <translation>声调应为平 上 去 入或 1 至 4：%2 为 %1</translation>
+    </message>
+    <message>
+        <source>--split %1,%2 needs two parts of 1 or more that add up to the character&apos;s strokes</source>
+        <translation>--split %1,%2 需要两边各 1 或以上，且合起来等于该字的笔画</translation>
+    </message>
+    <message>
+        <source>the stroke table has no count for %1: give it with --strokes</source>
+        <translation>笔画表中没有 %1 的笔画：请用 --strokes 给出</translation>
+    </message>
+    <message>
+        <source>the tone of %1 is not known: give it with --tones</source>
+        <translation>查不到 %1 的声调：请用 --tones 给出</translation>
+    </message>
+    <message>
+        <source>the left and right parts of %1 cannot be looked up: give them with --split LEFT,RIGHT</source>
+        <translation>%1 的左右无法查得：请用 --split 左,右 给出</translation>
+    </message>
+    <message>
+        <source>--lines needs upper and lower trigrams 1–8 and a moving line 1–6, not %1 %2 %3</source>
+        <translation>--lines 需要上卦、下卦 1–8 与动爻 1–6，而不是 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 或 </translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> 与 </translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>--batch is not an option of a batch line</source>
+        <translation>--batch 不是批处理行的选项</translation>
+    </message>
+    <message>
+        <source>--lang goes on the command line, for the whole batch</source>
+        <translation>--lang 应写在命令行上，对整批有效</translation>
+    </message>
+    <message>
+        <source>choose exactly one of %1 (see --help)</source>
+        <translation>请在 %1 中恰好选一个（见 --help）</translation>
+    </message>
+    <message>
+        <source>unexpected argument: %1</source>
+        <translation>多余的参数：%1</translation>
+    </message>
+    <message>
+        <source>--at goes with the other methods; %1 is the moment itself</source>
+        <translation>--at 用于其他方式；%1 本身就是时刻</translation>
+    </message>
+    <message>
+        <source>%1 and %2 go together</source>
+        <translation>%1 与 %2 须一起给出</translation>
+    </message>
+    <message>
+        <source>%1 goes with %2</source>
+        <translation>%1 须与 %2 一起用</translation>
+    </message>
+    <message>
+        <source>%1 go with %2</source>
+        <translation>%1 须与 %2 一起用</translation>
+    </message>
+    <message>
+        <source>--hour goes with %1 (%2 names its own hour)</source>
+        <translation>--hour 用于 %1（%2 自带时辰）</translation>
+    </message>
+    <message>
+        <source>give the hour with --at or with --hour, not both</source>
+        <translation>时辰请用 --at 或 --hour 给出，不要两者都给</translation>
+    </message>
+    <message>
+        <source>%1 names its own hour and has no moment: --at does not go with it</source>
+        <translation>%1 自带时辰，没有时刻：不能与 --at 一起用</translation>
+    </message>
+    <message>
+        <source>--add goes with --lunar and with --date (四柱起卦)</source>
+        <translation>--add 用于 --lunar 与 --date（四柱起卦）</translation>
+    </message>
+    <message>
+        <source>the added number must be a whole number of 1 or more: %1</source>
+        <translation>加数应为 1 或以上的整数：%1</translation>
+    </message>
+    <message>
+        <source>--way must be %1, not %2</source>
+        <translation>--way 应为 %1，而不是 %2</translation>
+    </message>
+    <message>
+        <source>each group of numbers must be at most 2147483647: %1</source>
+        <translation>每组数字最大为 2147483647：%1</translation>
+    </message>
+    <message>
+        <source>--posture must be walking, standing or sitting, not %1</source>
+        <translation>--posture 应为 walking、standing 或 sitting，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--topic must be one of %1, not %2</source>
+        <translation>--topic 应为 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>warning: the calendar library Velmor was not found; the calendar is unknown</source>
+        <translation>警告：找不到历法库 Velmor；历法未知</translation>
+    </message>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>无法读取标准输入</translation>
+    </message>
+    <message>
+        <source>unterminated quote</source>
+        <translation>引号没有结束</translation>
+    </message>
+    <message>
+        <source>--batch takes its castings from standard input, one per line, and no other option but --lang</source>
+        <translation>--batch 从标准输入逐行读取起卦，除 --lang 外不取其他选项</translation>
+    </message>
+</context>
+<context>
     <name>zorvin-records</name>
     <message>
         <source>standard output</source>

@@ -132,6 +132,301 @@
     </message>
 </context>
 <context>
+    <name>zorvin-cast</name>
+    <message>
+        <source>&quot;%1&quot; is not a moment of the form &quot;YYYY-MM-DD HH:MM[:SS]&quot;</source>
+        <translation>&quot;%1&quot; 不是形如 &quot;YYYY-MM-DD HH:MM[:SS]&quot; 的時刻</translation>
+    </message>
+    <message>
+        <source>the year must have four digits and not begin with 0: %1</source>
+        <translation>年份應為四位數字，且不以 0 開頭：%1</translation>
+    </message>
+    <message>
+        <source>the day must be 1 to 99: %1</source>
+        <translation>日應為 1 至 99：%1</translation>
+    </message>
+    <message>
+        <source>the time must lie within 00:00:00 and 23:59:59: %1</source>
+        <translation>時間應在 00:00:00 至 23:59:59 之間：%1</translation>
+    </message>
+    <message>
+        <source>there is no such day: %1</source>
+        <translation>沒有這一天：%1</translation>
+    </message>
+    <message>
+        <source>a count must be a whole number: %1</source>
+        <translation>數應為整數：%1</translation>
+    </message>
+    <message>
+        <source>--record takes three whole numbers: UPPER LOWER MOVING</source>
+        <translation>--record 取三個整數：上卦 下卦 動爻</translation>
+    </message>
+    <message>
+        <source>--lines takes three values: UPPER LOWER MOVING, trigrams 1–8 or 乾 … 坤 and a line 1–6</source>
+        <translation>--lines 取三個值：上卦 下卦 動爻，卦為 1–8 或乾 … 坤，爻為 1–6</translation>
+    </message>
+    <message>
+        <source>numbers are groups of digits separated by single dots, each group beginning with 1–9 (such as 3.5 or 12.30.7): %1</source>
+        <translation>數字為以單個點分開的數組，每組以 1–9 開頭（如 3.5 或 12.30.7）：%1</translation>
+    </message>
+    <message>
+        <source>--counts takes two whole numbers: the first group and the second</source>
+        <translation>--counts 取兩個整數：前一組與後一組</translation>
+    </message>
+    <message>
+        <source>--object takes a trigram, 乾 兑 离 震 巽 坎 艮 坤 or 1–8: %1</source>
+        <translation>--object 取一卦，乾 兌 離 震 巽 坎 艮 坤 或 1–8：%1</translation>
+    </message>
+    <message>
+        <source>unknown direction: %1 (北 东北 东 东南 南 西南 西 西北, or a trigram)</source>
+        <translation>未知的方位：%1（北 東北 東 東南 南 西南 西 西北，或一卦）</translation>
+    </message>
+    <message>
+        <source>--zhang-chi takes two whole numbers: 丈 and 尺</source>
+        <translation>--zhang-chi 取兩個整數：丈與尺</translation>
+    </message>
+    <message>
+        <source>--chi-cun takes two whole numbers: 尺 and 寸</source>
+        <translation>--chi-cun 取兩個整數：尺與寸</translation>
+    </message>
+    <message>
+        <source>--lunar takes four values: YEAR_BRANCH MONTH DAY HOUR_BRANCH, such as 辰 12 17 申</source>
+        <translation>--lunar 取四個值：年支 月 日 時支，如 辰 12 17 申</translation>
+    </message>
+    <message>
+        <source>the year branch must be 子 to 亥 or 1 to 12: %1</source>
+        <translation>年支應為子至亥或 1 至 12：%1</translation>
+    </message>
+    <message>
+        <source>the hour branch must be 子 to 亥 or 1 to 12: %1</source>
+        <translation>時支應為子至亥或 1 至 12：%1</translation>
+    </message>
+    <message>
+        <source>the lunar month must be a whole number: %1</source>
+        <translation>農曆月應為整數：%1</translation>
+    </message>
+    <message>
+        <source>the lunar day must be a whole number: %1</source>
+        <translation>農曆日應為整數：%1</translation>
+    </message>
+    <message>
+        <source>--strokes takes whole numbers of 1 or more (or -), separated by commas: %1</source>
+        <translation>--strokes 取 1 或以上的整數（或 -），以逗號分開：%1</translation>
+    </message>
+    <message>
+        <source>--tones takes 平 上 去 入 or 1 to 4 (or -), separated by commas: %1</source>
+        <translation>--tones 取平 上 去 入或 1 至 4（或 -），以逗號分開：%1</translation>
+    </message>
+    <message>
+        <source>--split takes two whole numbers of 1 or more: LEFT,RIGHT</source>
+        <translation>--split 取兩個 1 或以上的整數：左,右</translation>
+    </message>
+    <message>
+        <source>no characters to cast from</source>
+        <translation>沒有可起卦的字</translation>
+    </message>
+    <message>
+        <source>no calendar data for this moment: the calendar library Velmor is not loaded, or the moment lies outside its range (1901-02-19 to 2048-12-31)</source>
+        <translation>此刻沒有曆法數據：曆法庫 Velmor 未加載，或時刻在其範圍（1901-02-19 至 2048-12-31）之外</translation>
+    </message>
+    <message>
+        <source>四柱起卦 takes a Gregorian date of 1902 to 2047 that exists: %1-%2-%3</source>
+        <translation>四柱起卦取 1902 至 2047 年間存在的公曆日期：%1-%2-%3</translation>
+    </message>
+    <message>
+        <source>no numbers to cast from</source>
+        <translation>沒有可起卦的數字</translation>
+    </message>
+    <message>
+        <source>a record needs upper and lower trigrams 1–8 and a moving line 1–6, not %1 %2 %3</source>
+        <translation>記錄需要上卦、下卦 1–8 與動爻 1–6，而不是 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>the moment is not a real date and time: %1-%2-%3</source>
+        <translation>時刻不是真實的日期與時間：%1-%2-%3</translation>
+    </message>
+    <message>
+        <source>a count must be 1 or more: %1</source>
+        <translation>數應為 1 或以上：%1</translation>
+    </message>
+    <message>
+        <source>the larger unit must be 1 or more: %1</source>
+        <translation>大的單位應為 1 或以上：%1</translation>
+    </message>
+    <message>
+        <source>the smaller unit must be 0 to 9 (ten of it make the larger one): %1</source>
+        <translation>小的單位應為 0 至 9（十個即進一）：%1</translation>
+    </message>
+    <message>
+        <source>the %1 must be a trigram 1–8: %2</source>
+        <translation>%1應為 1–8 之一卦：%2</translation>
+    </message>
+    <message>
+        <source>object</source>
+        <translation>物卦</translation>
+    </message>
+    <message>
+        <source>direction</source>
+        <translation>方位</translation>
+    </message>
+    <message>
+        <source>the lunar month must be 1 to 12: %1</source>
+        <translation>農曆月應為 1 至 12：%1</translation>
+    </message>
+    <message>
+        <source>the lunar day must be 1 to 30: %1</source>
+        <translation>農曆日應為 1 至 30：%1</translation>
+    </message>
+    <message>
+        <source>the added number must be 1 or more: %1</source>
+        <translation>加數應為 1 或以上：%1</translation>
+    </message>
+    <message>
+        <source>--strokes gives %1 counts for %2 characters</source>
+        <translation>--strokes 給了 %1 個數，字卻有 %2 個</translation>
+    </message>
+    <message>
+        <source>--tones gives %1 tones for %2 characters</source>
+        <translation>--tones 給了 %1 個聲調，字卻有 %2 個</translation>
+    </message>
+    <message>
+        <source>--strokes counts only for one to three characters; four to ten count by tone, more by their number</source>
+        <translation>--strokes 只用於一至三字；四至十字按聲調，更多按字數</translation>
+    </message>
+    <message>
+        <source>--tones counts only for four to ten characters</source>
+        <translation>--tones 只用於四至十字</translation>
+    </message>
+    <message>
+        <source>--split counts only for one character</source>
+        <translation>--split 只用於一字</translation>
+    </message>
+    <message>
+        <source>a stroke count must be 1 or more: %1 for %2</source>
+        <translation>筆畫應為 1 或以上：%2 為 %1</translation>
+    </message>
+    <message>
+        <source>a tone must be 平 上 去 入 or 1 to 4: %1 for %2</source>
+        <translation>聲調應為平 上 去 入或 1 至 4：%2 為 %1</translation>
+    </message>
+    <message>
+        <source>--split %1,%2 needs two parts of 1 or more that add up to the character&apos;s strokes</source>
+        <translation>--split %1,%2 需要兩邊各 1 或以上，且合起來等於該字的筆畫</translation>
+    </message>
+    <message>
+        <source>the stroke table has no count for %1: give it with --strokes</source>
+        <translation>筆畫表中沒有 %1 的筆畫：請用 --strokes 給出</translation>
+    </message>
+    <message>
+        <source>the tone of %1 is not known: give it with --tones</source>
+        <translation>查不到 %1 的聲調：請用 --tones 給出</translation>
+    </message>
+    <message>
+        <source>the left and right parts of %1 cannot be looked up: give them with --split LEFT,RIGHT</source>
+        <translation>%1 的左右無法查得：請用 --split 左,右 給出</translation>
+    </message>
+    <message>
+        <source>--lines needs upper and lower trigrams 1–8 and a moving line 1–6, not %1 %2 %3</source>
+        <translation>--lines 需要上卦、下卦 1–8 與動爻 1–6，而不是 %1 %2 %3</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 或 </translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> 與 </translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>--batch is not an option of a batch line</source>
+        <translation>--batch 不是批處理行的選項</translation>
+    </message>
+    <message>
+        <source>--lang goes on the command line, for the whole batch</source>
+        <translation>--lang 應寫在命令行上，對整批有效</translation>
+    </message>
+    <message>
+        <source>choose exactly one of %1 (see --help)</source>
+        <translation>請在 %1 中恰好選一個（見 --help）</translation>
+    </message>
+    <message>
+        <source>unexpected argument: %1</source>
+        <translation>多餘的參數：%1</translation>
+    </message>
+    <message>
+        <source>--at goes with the other methods; %1 is the moment itself</source>
+        <translation>--at 用於其他方式；%1 本身就是時刻</translation>
+    </message>
+    <message>
+        <source>%1 and %2 go together</source>
+        <translation>%1 與 %2 須一起給出</translation>
+    </message>
+    <message>
+        <source>%1 goes with %2</source>
+        <translation>%1 須與 %2 一起用</translation>
+    </message>
+    <message>
+        <source>%1 go with %2</source>
+        <translation>%1 須與 %2 一起用</translation>
+    </message>
+    <message>
+        <source>--hour goes with %1 (%2 names its own hour)</source>
+        <translation>--hour 用於 %1（%2 自帶時辰）</translation>
+    </message>
+    <message>
+        <source>give the hour with --at or with --hour, not both</source>
+        <translation>時辰請用 --at 或 --hour 給出，不要兩者都給</translation>
+    </message>
+    <message>
+        <source>%1 names its own hour and has no moment: --at does not go with it</source>
+        <translation>%1 自帶時辰，沒有時刻：不能與 --at 一起用</translation>
+    </message>
+    <message>
+        <source>--add goes with --lunar and with --date (四柱起卦)</source>
+        <translation>--add 用於 --lunar 與 --date（四柱起卦）</translation>
+    </message>
+    <message>
+        <source>the added number must be a whole number of 1 or more: %1</source>
+        <translation>加數應為 1 或以上的整數：%1</translation>
+    </message>
+    <message>
+        <source>--way must be %1, not %2</source>
+        <translation>--way 應為 %1，而不是 %2</translation>
+    </message>
+    <message>
+        <source>each group of numbers must be at most 2147483647: %1</source>
+        <translation>每組數字最大為 2147483647：%1</translation>
+    </message>
+    <message>
+        <source>--posture must be walking, standing or sitting, not %1</source>
+        <translation>--posture 應為 walking、standing 或 sitting，而不是 %1</translation>
+    </message>
+    <message>
+        <source>--topic must be one of %1, not %2</source>
+        <translation>--topic 應為 %1 之一，而不是 %2</translation>
+    </message>
+    <message>
+        <source>warning: the calendar library Velmor was not found; the calendar is unknown</source>
+        <translation>警告：找不到曆法庫 Velmor；曆法未知</translation>
+    </message>
+    <message>
+        <source>cannot read standard input</source>
+        <translation>無法讀取標準輸入</translation>
+    </message>
+    <message>
+        <source>unterminated quote</source>
+        <translation>引號沒有結束</translation>
+    </message>
+    <message>
+        <source>--batch takes its castings from standard input, one per line, and no other option but --lang</source>
+        <translation>--batch 從標準輸入逐行讀取起卦，除 --lang 外不取其他選項</translation>
+    </message>
+</context>
+<context>
     <name>zorvin-records</name>
     <message>
         <source>standard output</source>
