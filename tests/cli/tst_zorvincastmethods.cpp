@@ -61,6 +61,7 @@ private slots:
     void messagesInTheLanguage_data();
     void messagesInTheLanguage();
     void topicsInTheLanguage();
+    void charactersCountedInTheLanguage();
     void outsideTheCalendar_data();
     void outsideTheCalendar();
     void withoutTheLibrary();
@@ -290,6 +291,19 @@ void TestZorvinCastMethods::topicsInTheLanguage()
     const ProgramRun r = runProgram(QStringLiteral(ZORVIN_CAST_PATH), {"--lang", "zh-Hant", "--count", "3", "--topic", "x"}, setup);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("天時") && r.err.contains("墳墓") && !r.err.contains("坟墓"), qPrintable(r.err));
+}
+
+void TestZorvinCastMethods::charactersCountedInTheLanguage()
+{
+    // 觀 24 and 龍 16 by their own strokes in traditional Chinese; 27 each, the table's value for a
+    // character it lacks, in simplified.
+    const QStringList cast{"--json", "--characters", "觀龍", "--at", "2018-04-16 12:00"};
+    ProgramRun r = run(QStringList{"--lang", "zh-Hant"} + cast);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(numbersOf(parsed(r.out)), QStringLiteral("24 16 40"));
+    r = run(QStringList{"--lang", "zh-Hans"} + cast);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(numbersOf(parsed(r.out)), QStringLiteral("27 27 54"));
 }
 
 void TestZorvinCastMethods::outsideTheCalendar_data()
