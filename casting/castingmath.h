@@ -49,6 +49,8 @@ extern const char kTwoWordsText[];
 extern const char kThreeWordsText[];
 extern const char kWordTonesText[];
 extern const char kWordCountsText[];
+extern const char kSentencesText[];
+extern const char kFirstSentenceText[];
 extern const char kLinesText[];
 
 // The count of one UTF-16 code unit in the characters method by `table`: 1–26 from the simplified

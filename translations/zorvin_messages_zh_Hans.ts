@@ -402,8 +402,8 @@
         <translation>每组数字最大为 2147483647：%1</translation>
     </message>
     <message>
-        <source>--posture must be walking, standing or sitting, not %1</source>
-        <translation>--posture 应为 walking、standing 或 sitting，而不是 %1</translation>
+        <source>--posture must be walking, running, standing, sitting or lying, not %1</source>
+        <translation>--posture 应为 walking、running、standing、sitting 或 lying，而不是 %1</translation>
     </message>
     <message>
         <source>--topic must be one of %1, not %2</source>
