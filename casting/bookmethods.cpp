@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace casting {
 
@@ -198,7 +199,7 @@ bool countWords(const Input &in, WordsCount *count, RawNumbers *raw, Refusal *wh
             w.splitLeft = in.splitLeft;
             w.splitRight = in.splitRight;
             w.splitOrigin = Origin::Given;
-            ch.strokes = total;
+            ch.strokes = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
             ch.strokesOrigin = Origin::Given;
         } else {
             ch.strokes = given > 0 ? given : tableStrokes(ch.code);
@@ -209,10 +210,10 @@ bool countWords(const Input &in, WordsCount *count, RawNumbers *raw, Refusal *wh
             if (left == 0 || left >= ch.strokes)
                 return refused(Refusal::UnknownSplit, 0);
             w.splitLeft = left;
-            w.splitRight = int(ch.strokes) - left; // a looked-up count: 1–61
+            w.splitRight = ch.strokes - left;
             w.splitOrigin = Origin::LookedUp;
         }
-        *raw = {w.splitLeft, w.splitRight, ch.strokes};
+        *raw = {w.splitLeft, w.splitRight, qint64(w.splitLeft) + w.splitRight}; // exact, in 64 bits
     } else if (byStrokes) {
         qint64 sums[2] = {0, 0};
         for (int i = 0; i < n; ++i) {

@@ -111,7 +111,8 @@ struct Sentence
 struct WordCharacter
 {
     char32_t code = 0;
-    qint64 strokes = 0; // a split's two given parts may add up beyond 32 bits
+    int strokes = 0; // a split's two given parts may add up beyond 32 bits: then the largest int, the raw
+                     // numbers (RawNumbers::dong) keeping the exact sum
     Origin strokesOrigin = Origin::LookedUp;
     Tone tone = Tone::Unknown;
     Origin toneOrigin = Origin::LookedUp;

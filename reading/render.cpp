@@ -114,7 +114,7 @@ QString wordsDerivation(const casting::Casting &c)
         const casting::WordCharacter &ch = w.characters.first();
         return QCoreApplication::translate("reading", "「%1」左边 %2 画（上卦），右边 %3 画（下卦），共 %4 画（动爻）；"
                                                       "左右%5，笔画%6")
-            .arg(QString::fromUcs4(&ch.code, 1), n(w.splitLeft), n(w.splitRight), n(ch.strokes),
+            .arg(QString::fromUcs4(&ch.code, 1), n(w.splitLeft), n(w.splitRight), n(raw.dong),
                  w.splitOrigin == casting::Origin::Given
                      ? QCoreApplication::translate("reading", "给定")
                      : QCoreApplication::translate("reading", "按部首查得（部首在左时方准，可另给出）"),
