@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace casting {
 
@@ -46,14 +47,17 @@ QString number(qint64 n)
     return QString::number(n);
 }
 
-// The strokes of one character from the stroke table; 0 when the table has none (it covers the
-// simplified characters of GB 2312, all in the Basic Multilingual Plane).
+// The strokes of one character: the simplified stroke table (the simplified characters of GB 2312, all
+// in the Basic Multilingual Plane), else the traditional counts, so that 觀 or 與 is counted in either
+// language; 0 when neither has one.
 int tableStrokes(char32_t code)
 {
-    if (code > 0xFFFF)
-        return 0;
-    const int n = strokeCount(QString(QChar(char16_t(code))));
-    return n > 0 && n < StrokeGroupCount ? n : 0;
+    if (code <= 0xFFFF) {
+        const int n = strokeCount(QString(QChar(char16_t(code))));
+        if (n > 0 && n < StrokeGroupCount)
+            return n;
+    }
+    return hantStrokeCount(code);
 }
 
 const char *wordsText(WordsRule rule)
@@ -188,12 +192,13 @@ bool countWords(const Input &in, WordsCount *count, RawNumbers *raw, Refusal *wh
         WordCharacter &ch = w.characters[0];
         const int given = in.strokes.value(0);
         if (splitGiven) {
-            if (in.splitLeft < 1 || in.splitRight < 1 || (given > 0 && given != in.splitLeft + in.splitRight))
+            const qint64 total = qint64(in.splitLeft) + in.splitRight; // two ints: no overflow in 64 bits
+            if (in.splitLeft < 1 || in.splitRight < 1 || (given > 0 && given != total))
                 return refused(Refusal::BadSplit, 0);
             w.splitLeft = in.splitLeft;
             w.splitRight = in.splitRight;
             w.splitOrigin = Origin::Given;
-            ch.strokes = in.splitLeft + in.splitRight;
+            ch.strokes = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
             ch.strokesOrigin = Origin::Given;
         } else {
             ch.strokes = given > 0 ? given : tableStrokes(ch.code);
@@ -207,7 +212,7 @@ bool countWords(const Input &in, WordsCount *count, RawNumbers *raw, Refusal *wh
             w.splitRight = ch.strokes - left;
             w.splitOrigin = Origin::LookedUp;
         }
-        *raw = {w.splitLeft, w.splitRight, ch.strokes};
+        *raw = {w.splitLeft, w.splitRight, qint64(w.splitLeft) + w.splitRight}; // exact, in 64 bits
     } else if (byStrokes) {
         qint64 sums[2] = {0, 0};
         for (int i = 0; i < n; ++i) {

@@ -7,8 +7,11 @@
 #include "casting/castingsteps.h"
 #include "calendar/calendarlibrary.h"
 #include "calendar/names.h"
+#include "language/language.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -159,12 +162,14 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
             return refuse(c, Refusal::NoCharacters);
         c.trace << traceLine({QStringLiteral("起卦方式:"),
                          QString::fromUtf8(text.size() == 1 ? kOneCharacterText : kCharactersText)});
-        raw = fromCharacters(text, c.hourNumber);
+        c.strokeTable = input.strokeTable.value_or(
+            language::current() == language::Language::Traditional ? StrokeTable::Traditional : StrokeTable::Simplified);
+        raw = fromCharacters(text, c.hourNumber, c.strokeTable);
         break;
     }
     case Method::Random:
-        raw.shang = randNum(1023, 107, 1, 64);
-        raw.xia = randNum(97, 101, 1, 64);
+        raw.shang = randNum(1, 64);
+        raw.xia = randNum(1, 64);
         break;
     case Method::Record:
         return takeRecord(c);
@@ -218,15 +223,36 @@ Casting fromRecord(int upper, int lower, int moving)
     return takeRecord(c);
 }
 
-int randNum(int a, int b, int low, int high)
+namespace {
+
+// The injected source, if any, and the process's own generator, both behind one lock: castings may run
+// on several threads.
+QMutex randomLock;
+RandomSource injectedSource;
+
+} // namespace
+
+void setRandomSource(RandomSource source)
 {
-    // Seeds from the clock's milliseconds; the second seed folds in the first draw. Unsigned
-    // arithmetic: the product wraps instead of overflowing, as a seed may.
-    std::srand(unsigned(QTime::currentTime().msec() % a));
-    const int f = std::rand();
-    std::srand(unsigned(QTime::currentTime().msec() % b) + unsigned(f) * unsigned(high - low));
-    const int e = std::rand();
-    return low + e % (high - low + 1);
+    const QMutexLocker locker(&randomLock);
+    injectedSource = std::move(source);
+}
+
+int randNum(int low, int high)
+{
+    quint32 draw = 0;
+    {
+        const QMutexLocker locker(&randomLock);
+        if (injectedSource) {
+            draw = injectedSource();
+        } else {
+            // Seeded once, from the system's source, on the first random casting of the process.
+            static QRandomGenerator generator(QRandomGenerator::global()->generate());
+            draw = generator.generate();
+        }
+    }
+    const quint32 span = quint32(qint64(high) - low + 1); // [1, 2^32]; 64 for a trigram's number
+    return int(qint64(low) + (span == 0 ? draw : draw % span));
 }
 
 } // namespace casting

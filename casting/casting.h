@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <optional>
+
 class CalendarLibrary;
 
 namespace casting {
@@ -108,7 +111,8 @@ struct Sentence
 struct WordCharacter
 {
     char32_t code = 0;
-    int strokes = 0;
+    int strokes = 0; // a split's two given parts may add up beyond 32 bits: then the largest int, the raw
+                     // numbers (RawNumbers::dong) keeping the exact sum
     Origin strokesOrigin = Origin::LookedUp;
     Tone tone = Tone::Unknown;
     Origin toneOrigin = Origin::LookedUp;
@@ -137,6 +141,9 @@ struct Input
     int second = 0; // [0, 59]
     QString numbers;    // Method::Numbers: numbers separated by "."
     QString characters; // Method::Characters: taken whole, one stroke count per UTF-16 code unit
+    // Method::Characters: the stroke table; none: the one of the language in force (the traditional
+    // counts under traditional Chinese, the simplified table otherwise).
+    std::optional<StrokeTable> strokeTable;
     int recordUpper = 0, recordLower = 0, recordMoving = 0; // Method::Record and Method::Lines
 
     // The book's methods. Their hour comes from the moment in the date fields, or from an hour branch
@@ -175,6 +182,7 @@ struct Casting
     int hourNumber = 0;   // branch 1 (子) … 12 (亥) of the hour pillar (the book's methods: of the hour they took)
     HourOrigin hourOrigin = HourOrigin::Pillar; // the book's methods: where hourNumber came from
     int yearNumber = 0;   // branch of the year pillar (四柱起卦 only)
+    StrokeTable strokeTable = StrokeTable::Simplified; // Method::Characters: the table that counted
     WordsCount words;     // Method::Words: how the characters counted
     Refusal refusal = Refusal::None;
     int refusalPosition = -1; // the character (0-based, white space left out) or number a refusal names
@@ -211,7 +219,7 @@ Conversion lunarStep(const Input &input, CalendarLibrary &library, LunarTime &ti
 
 // Casts: runs the lunar-time step from `carried` (the calendar data an earlier casting left), checks the
 // input as the main window does, forms the raw numbers of the method, reduces them and derives the five
-// hexagrams. Random casting draws from the clock (randNum). A record (Method::Record) is checked for
+// hexagrams. Random casting draws from randNum. A record (Method::Record) is checked for
 // 1–8, 1–8, 1–6 and taken as it is. The book's methods check their input (every refusal after
 // Refusal::BadRecord), take the hour as Input says, and run the lunar-time step only for a moment.
 Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carried = LunarTime());
@@ -219,8 +227,15 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
 // A stored record shown again without a moment: no calendar data, no trace. Refused unless 1–8, 1–8, 1–6.
 Casting fromRecord(int upper, int lower, int moving);
 
-// Pseudo-random integer in [low, high], seeded twice from the clock's milliseconds (modulo a, then b
-// plus the first draw).
-int randNum(int a, int b, int low, int high);
+// Pseudo-random integer in [low, high] (low ≤ high) from the random source. Every draw comes from one
+// generator seeded once per process from QRandomGenerator::global(), so castings in the same
+// millisecond differ.
+int randNum(int low, int high);
+
+// Where randNum draws from: a function giving uniformly distributed 32-bit values. An empty function
+// (the default) stands for the generator seeded once per process. For tests, which inject a source to
+// see what a stuck or a fixed generator gives; safe from any thread.
+using RandomSource = std::function<quint32()>;
+void setRandomSource(RandomSource source);
 
 } // namespace casting

@@ -39,18 +39,26 @@ int remainder(qint64 value, int n)
 
 } // namespace
 
-RawNumbers fromCharacters(const QString &text, int hourNumber)
+int characterStrokes(QChar ch, StrokeTable table)
+{
+    if (table == StrokeTable::Simplified)
+        return strokeCount(QString(ch));
+    const int n = hantStrokeCount(ch.unicode());
+    return n > 0 ? n : StrokeGroupCount;
+}
+
+RawNumbers fromCharacters(const QString &text, int hourNumber, StrokeTable table)
 {
     RawNumbers raw;
     const int n = text.size();
     if (n == 1) {
-        raw.shang = strokeCount(text);
+        raw.shang = characterStrokes(text.at(0), table);
         raw.xia = hourNumber;
         return raw;
     }
     const int half = n / 2;
     for (int i = 0; i < n; ++i)
-        (i < half ? raw.shang : raw.xia) += strokeCount(text.mid(i, 1));
+        (i < half ? raw.shang : raw.xia) += characterStrokes(text.at(i), table);
     return raw;
 }
 

@@ -8,6 +8,11 @@
 
 namespace casting {
 
+// The stroke table that counts the characters method: the simplified one, where a character it lacks
+// (a traditional form among them) counts 27, or the traditional counts of every ideograph
+// (hantStrokeCount), where a code unit without one counts 27.
+enum class StrokeTable { Simplified, Traditional };
+
 // Raw upper, lower and moving numbers of a method, summed in 64 bits so that no input the
 // fields can hold overflows. A moving number of 0 means "upper + lower" (filled in by reduce).
 struct RawNumbers
@@ -48,9 +53,14 @@ extern const char kSentencesText[];
 extern const char kFirstSentenceText[];
 extern const char kLinesText[];
 
+// The count of one UTF-16 code unit in the characters method by `table`: 1–26 from the simplified
+// groups or 1–61 from the traditional counts; 27 (StrokeGroupCount) for a unit the table lacks, a
+// surrogate half among them.
+int characterStrokes(QChar ch, StrokeTable table);
 // Characters: one character gives (its strokes, hour number); n ≥ 2 characters give the stroke
-// sums of the first ⌊n/2⌋ and of the rest. Counts UTF-16 code units; the text must not be empty.
-RawNumbers fromCharacters(const QString &text, int hourNumber);
+// sums of the first ⌊n/2⌋ and of the rest. Counts UTF-16 code units by characterStrokes; the text
+// must not be empty.
+RawNumbers fromCharacters(const QString &text, int hourNumber, StrokeTable table = StrokeTable::Simplified);
 // Numbers separated by "."; empty parts and parts that do not convert to a 32-bit integer count 0.
 // One number gives (the number, hour number); n ≥ 2 give the sums of the first ⌊n/2⌋ and the rest.
 RawNumbers fromNumbers(const QString &text, int hourNumber);

@@ -4,7 +4,9 @@
 #include "casting/castinput.h"
 
 #include "casting/bookmethods.h"
+#include "terminal/terminal.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -16,7 +18,8 @@ bool readMoment(const QString &text, Input *in, MomentRule rule, QString *error)
         QStringLiteral("^(\\d+)-(\\d{1,2})-(\\d{1,2})[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch()) {
-        *error = QStringLiteral("\"%1\" is not a moment of the form \"YYYY-MM-DD HH:MM[:SS]\"").arg(text);
+        *error = QCoreApplication::translate("zorvin-cast", "\"%1\" is not a moment of the form \"YYYY-MM-DD HH:MM[:SS]\"")
+                     .arg(terminal::quote(text));
         return false;
     }
     Input read = *in;
@@ -28,19 +31,21 @@ bool readMoment(const QString &text, Input *in, MomentRule rule, QString *error)
     read.second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
     // The main window's fields refuse these while they are typed; its boxes hold 00–23 and 00–59.
     if (!fieldAccepts(kYearPattern, read.year)) {
-        *error = QStringLiteral("the year must have four digits and not begin with 0: %1").arg(read.year);
+        *error = QCoreApplication::translate("zorvin-cast", "the year must have four digits and not begin with 0: %1")
+                     .arg(read.year);
         return false;
     }
     if (!fieldAccepts(kDayPattern, read.day)) {
-        *error = QStringLiteral("the day must be 1 to 99: %1").arg(m.captured(3));
+        *error = QCoreApplication::translate("zorvin-cast", "the day must be 1 to 99: %1").arg(m.captured(3));
         return false;
     }
     if (read.hour > 23 || read.minute > 59 || read.second > 59) {
-        *error = QStringLiteral("the time must lie within 00:00:00 and 23:59:59: %1").arg(text);
+        *error = QCoreApplication::translate("zorvin-cast", "the time must lie within 00:00:00 and 23:59:59: %1")
+                     .arg(terminal::quote(text));
         return false;
     }
     if (rule == MomentRule::Real && !isValidMoment(momentOf(read))) {
-        *error = QStringLiteral("there is no such day: %1").arg(text.trimmed());
+        *error = QCoreApplication::translate("zorvin-cast", "there is no such day: %1").arg(terminal::quote(text.trimmed()));
         return false;
     }
     *in = read;
@@ -75,13 +80,25 @@ bool readList(const QString &text, QVector<int> *values, int (*read)(const QStri
     return true;
 }
 
+bool readWholeNumber(const QString &text, int *value)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?(0|[1-9][0-9]*)$"));
+    const QString t = text.trimmed();
+    if (!whole.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const int n = t.toInt(&ok, 10);
+    if (ok)
+        *value = n;
+    return ok;
+}
+
 int strokesItem(const QString &item)
 {
     if (item == QLatin1String("-"))
         return 0;
-    bool ok = false;
-    const int n = item.toInt(&ok, 10);
-    return ok && n >= 1 ? n : -1;
+    int n = 0;
+    return readWholeNumber(item, &n) && n >= 1 ? n : -1;
 }
 
 bool readStrokes(const QString &text, QVector<int> *strokes)

@@ -21,7 +21,8 @@ enum class MomentRule {
 // as the main window's form holds them: the year as typed, month and day without leading zeros, hour,
 // minute and second as the boxes' indexes. The year has four digits and does not begin with 0, the
 // day one or two digits, the time lies within 00:00:00 and 23:59:59. False, with *error in the
-// command line's words and `in` untouched, for anything else.
+// command line's words (context "zorvin-cast", the text quoted by terminal::quote) and `in` untouched,
+// for anything else.
 bool readMoment(const QString &text, Input *in, MomentRule rule, QString *error);
 
 // Writes the machine's clock, read as Beijing time, into the date fields of `in` (the window's
@@ -32,7 +33,13 @@ void readClock(Input *in);
 // item that does not read. An empty or blank text is the empty list. False when an item does not read.
 bool readList(const QString &text, QVector<int> *values, int (*read)(const QString &item));
 
-// One stroke count as a list gives it: a whole number of 1 or more, or "-" to look it up (0); -1 otherwise.
+// The one rule for a whole number typed on a command line or into a list: surrounding white space
+// aside, an optional "-" and ASCII digits without a leading zero ("0" itself), within 32 bits. "+5",
+// "005", "5.0" and "٥" do not read. False, *value untouched, for anything else.
+bool readWholeNumber(const QString &text, int *value);
+
+// One stroke count as a list gives it: a whole number of 1 or more (readWholeNumber), or "-" to look it
+// up (0); -1 otherwise.
 int strokesItem(const QString &item);
 
 // The strokes of a casting from words: one stroke count per character (strokesItem); false for a bad list.

@@ -19,9 +19,9 @@ QVector<MethodTraits> makeTable()
     auto ownText = [](K kind, QString Input::*text, const char *error = nullptr) {
         return MethodValue{nullptr, 0, kind, nullptr, text, error, false};
     };
-    const char *const kCountError = "a count must be a whole number: %1";
-    const char *const kRecordError = "--record takes three whole numbers: UPPER LOWER MOVING";
-    const char *const kLinesError = "--lines takes three values: UPPER LOWER MOVING, trigrams 1–8 or 乾 … 坤 and a line 1–6";
+    const char *const kCountError = QT_TRANSLATE_NOOP("zorvin-cast", "a count must be a whole number: %1");
+    const char *const kRecordError = QT_TRANSLATE_NOOP("zorvin-cast", "--record takes three whole numbers: UPPER LOWER MOVING");
+    const char *const kLinesError = QT_TRANSLATE_NOOP("zorvin-cast", "--lines takes three values: UPPER LOWER MOVING, trigrams 1–8 or 乾 … 坤 and a line 1–6");
 
     //   method  key  name  traditional name
     //   book  hour  total  added  own hour  page
@@ -44,8 +44,8 @@ QVector<MethodTraits> makeTable()
          false, false, false, false, false, nullptr,
          "numbers", 1, "text", "Cast from numbers separated by \".\".", nullptr,
          {ownText(K::Numbers, &Input::numbers,
-                  "numbers are groups of digits separated by single dots, each group beginning with 1–9 (such as "
-                  "3.5 or 12.30.7): %1")}},
+                  QT_TRANSLATE_NOOP("zorvin-cast", "numbers are groups of digits separated by single dots, each group "
+                                                   "beginning with 1–9 (such as 3.5 or 12.30.7): %1"))}},
         {Method::Characters, "characters", QT_TRANSLATE_NOOP("reading", "汉字起卦"), "漢字起卦",
          false, false, false, false, false, nullptr,
          "characters", 1, "text", "Cast from Chinese characters by their strokes.", nullptr,
@@ -73,42 +73,42 @@ QVector<MethodTraits> makeTable()
          true, true, false, false, false, "page_counts",
          "counts", 2, nullptr,
          "Two counts, such as knocks: the first group A, then the second B (the two arguments that follow).",
-         "--counts takes two whole numbers: the first group and the second",
+         QT_TRANSLATE_NOOP("zorvin-cast", "--counts takes two whole numbers: the first group and the second"),
          {own(0, K::Whole, &Input::count), own(1, K::Whole, &Input::secondCount)}},
         {Method::Object, "object", QT_TRANSLATE_NOOP("reading", "端法 · 物与方位"), "端法 · 物與方位",
          true, true, true, false, false, "page_object",
          "object", 1, "trigram", "端法: the trigram of what was seen (乾 … 坤 or 1–8); needs --direction.", nullptr,
-         {own(0, K::Trigram, &Input::object, "--object takes a trigram, 乾 兑 离 震 巽 坎 艮 坤 or 1–8: %1"),
+         {own(0, K::Trigram, &Input::object, QT_TRANSLATE_NOOP("zorvin-cast", "--object takes a trigram, 乾 兑 离 震 巽 坎 艮 坤 or 1–8: %1")),
           {"direction", 0, K::Direction, &Input::direction, nullptr,
-           "unknown direction: %1 (北 东北 东 东南 南 西南 西 西北, or a trigram)", false}}},
+           QT_TRANSLATE_NOOP("zorvin-cast", "unknown direction: %1 (北 东北 东 东南 南 西南 西 西北, or a trigram)"), false}}},
         {Method::ZhangChi, "zhang-chi", QT_TRANSLATE_NOOP("reading", "丈尺占"), "丈尺占",
          true, false, false, false, false, "page_zhangChi",
          "zhang-chi", 2, nullptr, "丈尺占: 丈 and 尺 (0–9), the two arguments that follow.",
-         "--zhang-chi takes two whole numbers: 丈 and 尺",
+         QT_TRANSLATE_NOOP("zorvin-cast", "--zhang-chi takes two whole numbers: 丈 and 尺"),
          {own(0, K::Whole, &Input::larger), own(1, K::Whole, &Input::smaller)}},
         {Method::ChiCun, "chi-cun", QT_TRANSLATE_NOOP("reading", "尺寸占"), "尺寸占",
          true, true, false, false, false, "page_chiCun",
          "chi-cun", 2, nullptr, "尺寸占: 尺 and 寸 (0–9), the two arguments that follow.",
-         "--chi-cun takes two whole numbers: 尺 and 寸",
+         QT_TRANSLATE_NOOP("zorvin-cast", "--chi-cun takes two whole numbers: 尺 and 寸"),
          {own(0, K::Whole, &Input::larger), own(1, K::Whole, &Input::smaller)}},
         {Method::Lunar, "lunar", QT_TRANSLATE_NOOP("reading", "年月日时 · 给定农历"), "年月日時 · 給定農曆",
          true, true, true, true, true, "page_lunar",
          "lunar", 4, nullptr,
          "年月日时 of a given lunar date: YEAR_BRANCH MONTH DAY HOUR_BRANCH, such as 辰 12 17 申.",
-         "--lunar takes four values: YEAR_BRANCH MONTH DAY HOUR_BRANCH, such as 辰 12 17 申",
-         {own(0, K::Branch, &Input::lunarYearBranch, "the year branch must be 子 to 亥 or 1 to 12: %1"),
-          own(3, K::Branch, &Input::hourBranch, "the hour branch must be 子 to 亥 or 1 to 12: %1"),
-          own(1, K::Whole, &Input::lunarMonth, "the lunar month must be a whole number: %1"),
-          own(2, K::Whole, &Input::lunarDay, "the lunar day must be a whole number: %1")}},
+         QT_TRANSLATE_NOOP("zorvin-cast", "--lunar takes four values: YEAR_BRANCH MONTH DAY HOUR_BRANCH, such as 辰 12 17 申"),
+         {own(0, K::Branch, &Input::lunarYearBranch, QT_TRANSLATE_NOOP("zorvin-cast", "the year branch must be 子 to 亥 or 1 to 12: %1")),
+          own(3, K::Branch, &Input::hourBranch, QT_TRANSLATE_NOOP("zorvin-cast", "the hour branch must be 子 to 亥 or 1 to 12: %1")),
+          own(1, K::Whole, &Input::lunarMonth, QT_TRANSLATE_NOOP("zorvin-cast", "the lunar month must be a whole number: %1")),
+          own(2, K::Whole, &Input::lunarDay, QT_TRANSLATE_NOOP("zorvin-cast", "the lunar day must be a whole number: %1"))}},
         {Method::Words, "words", QT_TRANSLATE_NOOP("reading", "字占 · 依书"), "字占 · 依書",
          true, false, false, false, false, "page_words",
          "words", 1, "text", "字占 by the book.", nullptr,
          {ownText(K::Text, &Input::words),
           {"strokes", 0, K::Strokes, nullptr, nullptr,
-           "--strokes takes whole numbers of 1 or more (or -), separated by commas: %1", true},
+           QT_TRANSLATE_NOOP("zorvin-cast", "--strokes takes whole numbers of 1 or more (or -), separated by commas: %1"), true},
           {"tones", 0, K::Tones, nullptr, nullptr,
-           "--tones takes 平 上 去 入 or 1 to 4 (or -), separated by commas: %1", true},
-          {"split", 0, K::Split, nullptr, nullptr, "--split takes two whole numbers of 1 or more: LEFT,RIGHT",
+           QT_TRANSLATE_NOOP("zorvin-cast", "--tones takes 平 上 去 入 or 1 to 4 (or -), separated by commas: %1"), true},
+          {"split", 0, K::Split, nullptr, nullptr, QT_TRANSLATE_NOOP("zorvin-cast", "--split takes two whole numbers of 1 or more: LEFT,RIGHT"),
            true}}},
         {Method::Lines, "lines", QT_TRANSLATE_NOOP("reading", "直接起卦"), "直接起卦",
          true, false, false, false, false, "page_lines",

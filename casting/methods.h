@@ -35,7 +35,7 @@ struct MethodValue
     ValueKind kind;
     int Input::*number;          // where a number goes (Whole … Branch); nullptr otherwise
     QString Input::*text;        // where a text goes (Text, Numbers); nullptr otherwise
-    const char *error;           // the command line's words when it does not read; "%1" is the value.
+    const char *error;           // the command line's words when it does not read (context "zorvin-cast"); "%1" is the value.
                                  // nullptr: the method's arityError
     bool optional;               // read only when its option is given
 };

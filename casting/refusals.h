@@ -14,8 +14,9 @@ namespace casting {
 // command line exits with 2 for them); the book's methods refuse only input they cannot cast from.
 bool isWarnedRefusal(Refusal refusal);
 
-// Why the engine refused `casting`, in the command line's words (English, not translated); empty for
-// a casting that was cast.
+// Why the engine refused `casting`, in the command line's words: English, the source text, translated
+// (context "zorvin-cast") where the messages' language is Chinese (language::applyMessages); a character
+// it names is quoted by terminal::quote. Empty for a casting that was cast.
 QString commandRefusalMessage(const Casting &casting);
 
 // Why the engine refused `casting`, in the casting window's words in the language in force (context

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Zorvin developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Stroke-count lookup: a linear search through the generated groups of strokes_table.cpp.
+// Stroke-count lookups: a linear search through the generated groups of strokes_table.cpp, and the
+// traditional counts of strokes_hant_table.cpp by code point.
 #include "casting/strokes.h"
 
 const QStringList &strokeGroups()
@@ -24,4 +25,16 @@ int strokeCount(const QString &ch)
             return count;
     }
     return StrokeGroupCount;
+}
+
+int hantStrokeCount(char32_t cp)
+{
+    const char symbol = ideographSymbol(hantStrokeRuns, cp);
+    if (symbol >= '1' && symbol <= '9')
+        return symbol - '0';
+    if (symbol >= 'A' && symbol <= 'Z')
+        return symbol - 'A' + 10;
+    if (symbol >= 'a' && symbol <= 'z')
+        return symbol - 'a' + 36;
+    return 0;
 }

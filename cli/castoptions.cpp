@@ -8,8 +8,10 @@
 #include "casting/methods.h"
 #include "casting/refusals.h"
 #include "language/language.h"
+#include "terminal/terminal.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QMap>
 
 namespace castoptions {
@@ -26,17 +28,30 @@ Parsed badInput(const QString &error)
     return p;
 }
 
+// The messages of a casting's command line: English, translated where the messages' language is Chinese.
+QString translate(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// A value the user gave, as a message quotes it.
+QString quoted(const QString &value)
+{
+    return terminal::quote(value);
+}
+
 QString dashed(const char *option)
 {
     return QStringLiteral("--") + QString::fromUtf8(option);
 }
 
-// "--a", "--a and --b", "--a, --b and --c".
-QString listed(const QStringList &options, const QString &last = QStringLiteral(" and "))
+// "--a", "--a and --b", "--a, --b and --c" (or, with `orList`, "--a or --b").
+QString listed(const QStringList &options, bool orList = false)
 {
     if (options.size() < 2)
         return options.join(QString());
-    return options.mid(0, options.size() - 1).join(QStringLiteral(", ")) + last + options.last();
+    const QString last = orList ? translate("zorvin-cast", " or ") : translate("zorvin-cast", " and ");
+    return options.mid(0, options.size() - 1).join(translate("zorvin-cast", ", ")) + last + options.last();
 }
 
 // The method options in the table's order, each once (the date's three ways share one).
@@ -130,12 +145,25 @@ bool takesMoment(const casting::MethodTraits &row)
     return false;
 }
 
-// A whole number as typed; false for anything else.
+// A whole number by the command line's one rule (casting::readWholeNumber); false for anything else.
 bool readWhole(const QString &text, int *value)
 {
-    bool ok = false;
-    *value = text.trimmed().toInt(&ok, 10);
-    return ok;
+    return casting::readWholeNumber(text, value);
+}
+
+// True when every group of a numbers text converts to a 32-bit integer: the window counts a group that
+// does not as 0, which the reading would print as a false equation.
+bool numbersInRange(const QString &text)
+{
+    if (text.isEmpty())
+        return true; // no numbers: the engine refuses it as the window does
+    for (const QString &group : text.split(QLatin1Char('.'))) {
+        bool ok = false;
+        group.toInt(&ok, 10);
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 // Reads one value into `in`; false when it does not read.
@@ -202,7 +230,7 @@ QString topicNames()
 {
     QStringList names;
     for (const reading::Topic t : reading::allTopics())
-        names << reading::topicName(t, reading::Script::Simplified);
+        names << reading::topicName(t, reading::currentScript());
     return names.join(QLatin1Char(' '));
 }
 
@@ -264,9 +292,9 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
     auto isSet = [&parser](const char *name) { return parser.isSet(QString::fromUtf8(name)); };
     auto value = [&parser](const char *name) { return parser.value(QString::fromUtf8(name)); };
     if (source == Source::BatchLine && isSet("batch"))
-        return badInput(QStringLiteral("--batch is not an option of a batch line"));
+        return badInput(translate("zorvin-cast", "--batch is not an option of a batch line"));
     if (source == Source::BatchLine && isSet("lang"))
-        return badInput(QStringLiteral("--lang goes on the command line, for the whole batch"));
+        return badInput(translate("zorvin-cast", "--lang goes on the command line, for the whole batch"));
 
     // Exactly one method.
     const Tables &t = tables();
@@ -279,12 +307,12 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
         }
     }
     if (given != 1)
-        return badInput(QStringLiteral("choose exactly one of %1 (see --help)")
-                            .arg(t.methodOptions.join(QStringLiteral(", "))));
+        return badInput(translate("zorvin-cast", "choose exactly one of %1 (see --help)")
+                            .arg(t.methodOptions.join(translate("zorvin-cast", ", "))));
     if (!parser.positionalArguments().isEmpty())
-        return badInput(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
+        return badInput(translate("zorvin-cast", "unexpected argument: %1").arg(quoted(parser.positionalArguments().first())));
     if (takesMoment(*chosen) && isSet("at"))
-        return badInput(QStringLiteral("--at goes with the other methods; %1 is the moment itself")
+        return badInput(translate("zorvin-cast", "--at goes with the other methods; %1 is the moment itself")
                             .arg(dashed(chosen->option)));
 
     // The options that go with one method: each group in the order of the companion table.
@@ -294,19 +322,19 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
             anySet = anySet || isSet(member);
         const QStringList &names = group.names;
         if (group.required && anySet != isSet(group.goesWith))
-            return badInput(QStringLiteral("%1 and %2 go together").arg(dashed(group.goesWith), listed(names)));
+            return badInput(translate("zorvin-cast", "%1 and %2 go together").arg(dashed(group.goesWith), listed(names)));
         if (!group.required && anySet && !isSet(group.goesWith))
-            return badInput(QStringLiteral("%1 %2 with %3")
-                                .arg(listed(names), names.size() == 1 ? QStringLiteral("goes") : QStringLiteral("go"),
-                                     dashed(group.goesWith)));
+            return badInput((names.size() == 1 ? translate("zorvin-cast", "%1 goes with %2")
+                                                : translate("zorvin-cast", "%1 go with %2"))
+                                .arg(listed(names), dashed(group.goesWith)));
     }
     if (isSet("hour") && !(chosen->book && !chosen->namesOwnHour))
-        return badInput(QStringLiteral("--hour goes with %1 (%2 names its own hour)")
+        return badInput(translate("zorvin-cast", "--hour goes with %1 (%2 names its own hour)")
                             .arg(listed(t.hourMethods), listed(t.ownHourMethods)));
     if (isSet("hour") && isSet("at"))
-        return badInput(QStringLiteral("give the hour with --at or with --hour, not both"));
+        return badInput(translate("zorvin-cast", "give the hour with --at or with --hour, not both"));
     if (chosen->namesOwnHour && isSet("at"))
-        return badInput(QStringLiteral("%1 names its own hour and has no moment: --at does not go with it")
+        return badInput(translate("zorvin-cast", "%1 names its own hour and has no moment: --at does not go with it")
                             .arg(dashed(chosen->option)));
 
     // Several methods share an option (the date's ways): --way names one by its key.
@@ -319,17 +347,18 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
             method = row;
     }
     if (isSet("add") && !(method && method->takesAdded))
-        return badInput(QStringLiteral("--add goes with --lunar and with --date (四柱起卦)"));
+        return badInput(translate("zorvin-cast", "--add goes with --lunar and with --date (四柱起卦)"));
 
     Request request;
     casting::Input &in = request.input;
     in.clockHour = true; // a moment outside the library's range still has its hour
     if (isSet("add")) {
         if (!readWhole(value("add"), &in.added) || in.added < 1)
-            return badInput(QStringLiteral("the added number must be a whole number of 1 or more: %1").arg(value("add")));
+            return badInput(translate("zorvin-cast", "the added number must be a whole number of 1 or more: %1")
+                                .arg(quoted(value("add"))));
     }
     if (!method)
-        return badInput(QStringLiteral("--way must be %1, not %2").arg(listed(wayKeys, QStringLiteral(" or ")), value("way")));
+        return badInput(translate("zorvin-cast", "--way must be %1, not %2").arg(listed(wayKeys, true), quoted(value("way"))));
     in.method = method->method;
 
     QString error;
@@ -340,14 +369,14 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
         } else if (isSet("hour")) {
             in.hourBranch = casting::branchFromText(value("hour"));
             if (in.hourBranch == 0)
-                return badInput(QStringLiteral("the hour branch must be 子 to 亥 or 1 to 12: %1").arg(value("hour")));
+                return badInput(translate("zorvin-cast", "the hour branch must be 子 to 亥 or 1 to 12: %1").arg(quoted(value("hour"))));
         } else {
             casting::readClock(&in);
         }
     }
     const QStringList several = multi.value(QString::fromUtf8(method->option));
     if (method->arity > 1 && several.size() != method->arity)
-        return badInput(QString::fromUtf8(method->arityError));
+        return badInput(translate("zorvin-cast", method->arityError));
     for (const casting::MethodValue &v : method->values) {
         const char *from = v.option ? v.option : method->option;
         if (v.optional && !isSet(from))
@@ -356,9 +385,12 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
         if (!readValue(v, text, &in, &error)) {
             if (v.kind == casting::ValueKind::Moment)
                 return badInput(error);
-            const QString words = QString::fromUtf8(v.error ? v.error : method->arityError);
-            return badInput(words.contains(QLatin1String("%1")) ? words.arg(text) : words);
+            const QString words = translate("zorvin-cast", v.error ? v.error : method->arityError);
+            return badInput(words.contains(QLatin1String("%1")) ? words.arg(quoted(text)) : words);
         }
+        if (v.kind == casting::ValueKind::Numbers && !numbersInRange(text))
+            return badInput(translate("zorvin-cast", "each group of numbers must be at most 2147483647: %1")
+                                .arg(quoted(text)));
     }
 
     reading::Options &options = request.options;
@@ -376,13 +408,13 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
         else if (p == QLatin1String("lying"))
             options.posture = reading::Posture::Lying;
         else
-            return badInput(
-                QStringLiteral("--posture must be walking, running, standing, sitting or lying, not %1").arg(p));
+            return badInput(translate("zorvin-cast", "--posture must be walking, running, standing, sitting or lying, not %1")
+                                .arg(quoted(p)));
     }
     if (isSet("topic")) {
         options.topic = reading::topicNamed(value("topic"));
         if (options.topic == reading::Topic::None)
-            return badInput(QStringLiteral("--topic must be one of %1, not %2").arg(topicNames(), value("topic")));
+            return badInput(translate("zorvin-cast", "--topic must be one of %1, not %2").arg(topicNames(), quoted(value("topic"))));
     }
     request.json = isSet("json");
     Parsed parsed;

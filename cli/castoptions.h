@@ -38,7 +38,7 @@ struct Request
 };
 
 // The arguments read, or why not: code is Ok with the request, or BadInput with the message (one line,
-// in English, without the program's name).
+// in English or the messages' language, values quoted by terminal::quote, without the program's name).
 struct Parsed
 {
     int code = Ok;
@@ -65,7 +65,7 @@ int refusalCode(casting::Refusal refusal);
 QList<QCommandLineOption> castOptions();
 // The options of a program's own (not of one casting): --batch.
 QCommandLineOption batchOption();
-// The topics --topic takes, separated by spaces.
+// The topics --topic takes, separated by spaces, in the script of the language in force.
 QString topicNames();
 
 } // namespace castoptions

@@ -11,6 +11,7 @@
 #include "reading/render.h"
 #include "reading/renderjson.h"
 #include "language/language.h"
+#include "terminal/terminal.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -37,9 +38,16 @@ namespace {
 using castoptions::BadInput;
 using castoptions::Ok;
 
+// The messages of zorvin-cast: English, translated where the messages' language is Chinese.
+QString translate(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+// One message line on standard error, escaped and cut by the programs' one rule.
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "zorvin-cast: %s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "zorvin-cast: %s\n", terminal::line(text).toUtf8().constData());
 }
 
 // The calendar library, loaded when the first casting needs it (bad input is refused without it), with
@@ -52,7 +60,7 @@ public:
         if (!library) {
             library = std::make_unique<CalendarLibrary>();
             if (!library->isLoaded())
-                printError(QStringLiteral("warning: the calendar library Velmor was not found; the calendar is unknown"));
+                printError(translate("zorvin-cast", "warning: the calendar library Velmor was not found; the calendar is unknown"));
         }
         return *library;
     }
@@ -191,14 +199,14 @@ int batchLine(const char *bytes, int size, int number, Library &library, unsigne
     };
     // QString would end the text at a NUL byte and cast from what comes before it.
     if (std::memchr(bytes, '\0', size_t(size)))
-        return refuse(BadInput, QStringLiteral("the line holds a NUL byte"));
+        return refuse(BadInput, translate("zorvin-cast", "the line holds a NUL byte"));
     const QString line = QString::fromUtf8(bytes, size).trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
         return Ok;
     QStringList words;
     const Outcome outcome = splitShellWords(line, &words)
         ? castArguments(words, library, castoptions::Source::BatchLine)
-        : badInput(QStringLiteral("unterminated quote"));
+        : badInput(translate("zorvin-cast", "unterminated quote"));
     if (outcome.code != Ok)
         return refuse(outcome.code, outcome.error);
     w.beginObject();
@@ -231,7 +239,7 @@ int runBatch(Library &library, unsigned parts)
         if (n < 0) {
             const int why = errno;
             writeOutput(out);
-            printError(QStringLiteral("cannot read standard input: %1").arg(QString::fromLocal8Bit(std::strerror(why))));
+            printError(translate("zorvin-cast", "cannot read standard input: %1").arg(QString::fromLocal8Bit(std::strerror(why))));
             return std::max(worst, int(BadInput));
         }
         if (n == 0)
@@ -293,6 +301,8 @@ int main(int argc, char **argv)
     parser.addOption(fields);
     QMap<QString, QStringList> multi;
     // Parsed once here for --help, --version and --batch; each casting parses its own arguments again.
+    // Messages in the language of the locale or --lang from the first, the option parser's too.
+    language::applyMessages(language::messagesFromArguments(app.arguments()));
     if (!parser.parse(castoptions::takeMultiValues(app.arguments(), &multi))) {
         printError(parser.errorText());
         return BadInput;
@@ -308,7 +318,7 @@ int main(int argc, char **argv)
         printError(error);
         return BadInput;
     }
-    language::apply(chosen);
+    language::apply(chosen, language::Use::CommandLine);
 
     Library library;
     const QCommandLineOption batch = castoptions::batchOption();
@@ -319,8 +329,8 @@ int main(int argc, char **argv)
             return batch.names().contains(name) || lang.names().contains(name) || fields.names().contains(name);
         });
         if (!onlyBatch || !parser.positionalArguments().isEmpty() || !multi.isEmpty()) {
-            printError(QStringLiteral("--batch takes its castings from standard input, one per line, and no other "
-                                      "option but --lang and --fields"));
+            printError(translate("zorvin-cast", "--batch takes its castings from standard input, one per line, and "
+                                               "no other option but --lang and --fields"));
             return BadInput;
         }
         unsigned parts = reading::AllJsonParts;

@@ -9,6 +9,7 @@
 #include "records/schema.h"
 #include "records/store.h"
 #include "language/language.h"
+#include "terminal/terminal.h"
 #include "version.h"
 
 #include <QCommandLineParser>
@@ -47,34 +48,47 @@ const char kDescription[] =
     "Example: zorvin-records export --format json > book.json\n"
     "         zorvin-records --db /elsewhere/info.db import book.json";
 
+// The messages of this program, in English unless the locale or --lang asks for Chinese.
+QString translate(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
 // The name of standard output in messages.
-const QString kStandardOutput = QStringLiteral("standard output");
+QString standardOutput()
+{
+    return translate("zorvin-records", "standard output");
+}
 
 // Output is written in pieces of about this size (bytes).
 
-// A name from the command line as a message shows it: control characters escaped, so that nothing
-// typed or pasted can steer the terminal.
+// A name from the command line as a message shows it: escaped by the programs' one rule, so that
+// nothing typed or pasted can steer the terminal (say() bounds the whole line).
 QString named(const QString &name)
 {
-    return json::escapeControls(name);
+    return terminal::escaped(name);
 }
 
+// One message line on standard error. Everything in it passes the one rule again, so that what SQLite
+// or the option parser wrote (a trigger's message, a constraint's name, an unknown option) is escaped
+// and cut like the rest.
 void say(const QString &message)
 {
-    const QByteArray line = QStringLiteral("zorvin-records: %1\n").arg(message).toUtf8();
+    const QByteArray line = (QStringLiteral("zorvin-records: ") + terminal::line(message) + QLatin1Char('\n')).toUtf8();
     fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
 int usage(const QString &message)
 {
-    say(message + QStringLiteral(" (see --help)"));
+    say(translate("zorvin-records", "%1 (see --help)").arg(message));
     return kUsage;
 }
 
 // Appends the bytes of a text value to out with the separators escaped, so a record stays on one
 // line, and everything else a terminal could take for a command escaped too: other C0 controls and
-// DEL as \\xHH, C1 controls as \\u00HH, and (where checkUtf8 says the bytes may not be UTF-8) bytes
-// that are not UTF-8 as \\xHH. Runs of bytes that need nothing are copied whole.
+// DEL as \\xHH, C1 controls, the bidirectional formatting characters and the line and paragraph
+// separators as \\uXXXX (terminal::isUnsafe), and (where checkUtf8 says the bytes may not be UTF-8)
+// bytes that are not UTF-8 as \\xHH. Runs of bytes that need nothing are copied whole.
 void appendListed(QByteArray &out, const QByteArray &text, bool checkUtf8)
 {
     const char *s = text.constData();
@@ -87,18 +101,26 @@ void appendListed(QByteArray &out, const QByteArray &text, bool checkUtf8)
             continue;
         }
         int length = 1;
+        char32_t cp = 0;
         if (c >= 0x80) {
             length = checkUtf8 ? records::utf8Sequence(text, i) : (c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2);
-            if (length > 1 && !(c == 0xC2 && uchar(s[i + 1]) <= 0x9F)) {
-                i += length;
-                continue;
+            if (length > 1) {
+                // C1 controls and the bidirectional formatting characters (U+202E …) are two and three
+                // bytes long; the rest of a valid sequence passes.
+                cp = c & (0xFF >> (length + 1));
+                for (int k = 1; k < length; ++k)
+                    cp = (cp << 6) | (uchar(s[i + k]) & 0x3F);
+                if (!terminal::isUnsafe(cp)) {
+                    i += length;
+                    continue;
+                }
             }
         }
         out.append(s + run, i - run);
         if (length == 0)
             out += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
-        else if (length == 2)
-            out += "\\u00" + QByteArray::number(uchar(s[i + 1]), 16);
+        else if (length > 1)
+            out += "\\u" + QByteArray::number(uint(cp), 16).rightJustified(4, '0');
         else if (c == '\\')
             out += "\\\\";
         else if (c == '\t')
@@ -149,7 +171,7 @@ bool openForReading(records::Store &store, const QString &path)
         return false;
     }
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
-        say(QStringLiteral("%1: no such database (save a casting in Zorvin first, or name one with --db)")
+        say(translate("zorvin-records", "%1: no such database (save a casting in Zorvin first, or name one with --db)")
                 .arg(named(path)));
         return false;
     }
@@ -182,7 +204,7 @@ int list(const QString &path, QFile &out)
     if (done && !out.flush())
         written = false;
     if (!written) {
-        say(QStringLiteral("%1: cannot write the list: %2").arg(kStandardOutput, out.errorString()));
+        say(translate("zorvin-records", "%1: cannot write the list: %2").arg(standardOutput(), out.errorString()));
         return kFailed;
     }
     if (!done) {
@@ -202,11 +224,11 @@ int exportRecords(const QString &path, const QString &format, QFile &out)
     const bool done = format == QLatin1String("csv") ? records::exportCsv(store, &out, &error, &side)
                                                      : records::exportJson(store, &out, &error, &side);
     if (!done) {
-        say(QStringLiteral("%1: %2").arg(side == records::Side::File ? kStandardOutput : named(path), error));
+        say(QStringLiteral("%1: %2").arg(side == records::Side::File ? standardOutput() : named(path), error));
         return kFailed;
     }
     if (!out.flush()) {
-        say(QStringLiteral("%1: cannot write the export: %2").arg(kStandardOutput, out.errorString()));
+        say(translate("zorvin-records", "%1: cannot write the export: %2").arg(standardOutput(), out.errorString()));
         return kFailed;
     }
     return kDone;
@@ -216,7 +238,7 @@ int importRecords(const QString &path, const QString &file)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        say(QStringLiteral("%1: %2; nothing imported").arg(named(file), in.errorString()));
+        say(translate("zorvin-records", "%1: %2; nothing imported").arg(named(file), in.errorString()));
         return kFailed;
     }
     int count = 0;
@@ -224,10 +246,10 @@ int importRecords(const QString &path, const QString &file)
     records::Side side = records::Side::File;
     if (!records::importJson(&in, path, &count, &error, &side)) {
         const QString concerned = side == records::Side::File ? named(file) : named(path);
-        say(QStringLiteral("%1: %2; nothing imported").arg(concerned, error));
+        say(translate("zorvin-records", "%1: %2; nothing imported").arg(concerned, error));
         return kFailed;
     }
-    say(QStringLiteral("imported %1 records into %2").arg(count).arg(named(path)));
+    say(translate("zorvin-records", "imported %1 records into %2").arg(count).arg(named(path)));
     return kDone;
 }
 
@@ -265,6 +287,8 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export or import"));
     parser.addPositionalArgument(QStringLiteral("FILE.json"), QStringLiteral("For import: the file to append."),
                                  QStringLiteral("[FILE.json]"));
+    // Messages in the language of the locale or --lang, from the first: the parser's errors too.
+    language::applyMessages(language::messagesFromArguments(QCoreApplication::arguments()));
     if (!parser.parse(QCoreApplication::arguments()))
         return usage(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
@@ -276,22 +300,22 @@ int main(int argc, char **argv)
     QString languageError;
     if (!language::fromCommandLine(parser, &spoken, &languageError))
         return usage(languageError);
-    language::apply(spoken);
+    language::apply(spoken, language::Use::CommandLine);
 
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
-        return usage(QStringLiteral("no command given"));
+        return usage(translate("zorvin-records", "no command given"));
     const QString command = args.first();
     const QString path = parser.value(db);
     if (path.isEmpty())
-        return usage(QStringLiteral("--db needs the name of a database file"));
+        return usage(translate("zorvin-records", "--db needs the name of a database file"));
     if (parser.isSet(format) && command != QLatin1String("export"))
-        return usage(QStringLiteral("--format belongs to export"));
+        return usage(translate("zorvin-records", "--format belongs to export"));
     if (parser.isSet(wait)) {
         bool ok = false;
         const double seconds = parser.value(wait).toDouble(&ok);
         if (!ok || !(seconds >= 0 && seconds <= 86400))
-            return usage(QStringLiteral("--wait takes a number of seconds from 0 to 86400"));
+            return usage(translate("zorvin-records", "--wait takes a number of seconds from 0 to 86400"));
         records::Store::setBusyTimeout(int(seconds * 1000));
     }
 
@@ -299,24 +323,24 @@ int main(int argc, char **argv)
     out.open(stdout, QIODevice::WriteOnly);
     if (command == QLatin1String("list")) {
         if (args.size() != 1)
-            return usage(QStringLiteral("list takes no file"));
+            return usage(translate("zorvin-records", "list takes no file"));
         return list(path, out);
     }
     if (command == QLatin1String("export")) {
         if (args.size() != 1)
-            return usage(QStringLiteral("export takes no file; it writes to standard output"));
+            return usage(translate("zorvin-records", "export takes no file; it writes to standard output"));
         const QString chosen = parser.value(format);
         if (chosen != QLatin1String("csv") && chosen != QLatin1String("json"))
-            return usage(chosen.isEmpty() ? QStringLiteral("export needs --format csv or --format json")
-                                          : QStringLiteral("unknown format \"%1\": csv or json").arg(named(chosen)));
+            return usage(chosen.isEmpty() ? translate("zorvin-records", "export needs --format csv or --format json")
+                                          : translate("zorvin-records", "unknown format \"%1\": csv or json").arg(terminal::quote(chosen)));
         return exportRecords(path, chosen, out);
     }
     if (command == QLatin1String("import")) {
         if (args.size() != 2)
-            return usage(QStringLiteral("import takes one FILE.json"));
+            return usage(translate("zorvin-records", "import takes one FILE.json"));
         if (args.at(1).isEmpty())
-            return usage(QStringLiteral("import needs the name of a file; \"\" names none"));
+            return usage(translate("zorvin-records", "import needs the name of a file; \"\" names none"));
         return importRecords(path, args.at(1));
     }
-    return usage(QStringLiteral("unknown command \"%1\"").arg(named(command)));
+    return usage(translate("zorvin-records", "unknown command \"%1\"").arg(terminal::quote(command)));
 }

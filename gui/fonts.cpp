@@ -13,10 +13,16 @@ const char *const kWindowsFamilies[] = {"SimSun", "微软雅黑", "Microsoft YaH
 
 } // namespace
 
-QStringList cjkFamilies()
+QStringList cjkFamilies(language::Language language)
 {
-    return {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
-            QStringLiteral("AR PL UMing CN")};
+    QStringList families;
+    if (language == language::Language::Traditional) {
+        families << QStringLiteral("Noto Sans CJK TC") << QStringLiteral("Noto Sans CJK HK")
+                 << QStringLiteral("Noto Serif CJK TC") << QStringLiteral("Noto Serif CJK HK")
+                 << QStringLiteral("AR PL UMing TW") << QStringLiteral("AR PL UMing HK");
+    }
+    return families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
+                    << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN");
 }
 
 void mapWindowsFontFamilies()
@@ -24,7 +30,7 @@ void mapWindowsFontFamilies()
     // Only installed families: a substitute Qt cannot find would hand the choice back to fontconfig.
     const QStringList installed = QFontDatabase().families();
     QStringList present;
-    for (const QString &family : cjkFamilies()) {
+    for (const QString &family : cjkFamilies(language::current())) {
         if (installed.contains(family, Qt::CaseInsensitive))
             present << family;
     }

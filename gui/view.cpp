@@ -159,7 +159,7 @@ int View::currentRow() const
     return ui->tableView->currentIndex().row();
 }
 
-void View::reload(qint64 keep, int near)
+void View::reload(std::optional<qint64> keep, int near)
 {
     QString error;
     if (!model->refresh(&error)) {
@@ -167,8 +167,8 @@ void View::reload(qint64 keep, int near)
         return;
     }
     int row = -1;
-    if (keep >= 0) {
-        row = model->rowOf(keep, near + 1);
+    if (keep) {
+        row = model->rowOf(*keep, near + 1);
     } else if (near >= 0) {
         model->fetchUpTo(near + 1);
         row = qMin(near, model->rowCount() - 1);
@@ -182,10 +182,11 @@ void View::reload(qint64 keep, int near)
 void View::editCurrent()
 {
     const int row = currentRow();
-    if (row < 0)
+    const std::optional<qint64> rowid = model->rowid(row);
+    if (!rowid)
         return;
     EditRecord::Row values;
-    values.rowid = model->rowid(row);
+    values.rowid = *rowid;
     values.title = text(row, schema::columnTitle);
     values.question = text(row, schema::columnQuestion);
     values.outcome = text(row, schema::columnOutcome);
@@ -194,14 +195,15 @@ void View::editCurrent()
                               text(row, schema::columnLower), label(schema::columnMoving),
                               text(row, schema::columnMoving), text(row, schema::columnTime));
     auto *dialog = new EditRecord(store.get(), values, this);
-    connect(dialog, &EditRecord::saved, this, [this, row](qint64 rowid) { reload(rowid, row); });
+    connect(dialog, &EditRecord::saved, this, [this, row](qint64 saved) { reload(saved, row); });
     dialog->show();
 }
 
 void View::deleteCurrent()
 {
     const int row = currentRow();
-    if (row < 0)
+    const std::optional<qint64> rowid = model->rowid(row);
+    if (!rowid)
         return;
     const QString question = tr("删除记录“%1”（%2）？此操作不能撤销。")
                                  .arg(text(row, schema::columnTitle), text(row, schema::columnTime));
@@ -209,13 +211,12 @@ void View::deleteCurrent()
         != QMessageBox::Yes)
         return;
     QString error;
-    const qint64 rowid = model->rowid(row);
-    if (!store->remove(rowid, &error)) {
+    if (!store->remove(*rowid, &error)) {
         tell(error);
         reload(rowid, row);
         return;
     }
-    reload(-1, row);
+    reload(std::nullopt, row);
 }
 
 void View::exportRecords(bool csv)
@@ -262,5 +263,5 @@ void View::importRecords()
         tell(error);
         return;
     }
-    reload(-1, -1);
+    reload(std::nullopt, -1);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QModelIndex;
@@ -51,8 +52,9 @@ private:
     void importRecords();
 
     // Reads the rows again and selects the row with rowid keep if it stands within the first near + 1
-    // rows, else (when keep is -1) the row at near or the last one before it; near -1 selects nothing.
-    void reload(qint64 keep, int near);
+    // rows, else (when there is no keep) the row at near or the last one before it; near -1 selects
+    // nothing. A rowid may be any integer, -1 too: "no row to keep" is an empty optional.
+    void reload(std::optional<qint64> keep, int near);
     void tell(const QString &error);
     // tell() once the window is up.
     void tellLater(const QString &error);

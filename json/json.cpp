@@ -5,6 +5,8 @@
 #include "json/json.h"
 #include "json/writer.h"
 
+#include "terminal/terminal.h"
+
 #include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
@@ -147,17 +149,6 @@ private:
     bool isEnd;
 };
 
-// text cut after maxChars characters (never inside a surrogate pair), with "…" when something was cut.
-QString cut(const QString &text, int maxChars)
-{
-    if (text.size() <= maxChars)
-        return text;
-    int keep = maxChars;
-    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
-        --keep;
-    return text.left(keep) + QStringLiteral("…");
-}
-
 // Builds values from the reader's events, with the checks nlohmann leaves to its user: duplicate keys
 // and the nesting limit. In streaming mode the top level must be an array, and each of its elements
 // goes to the callback as soon as it is complete instead of into the array.
@@ -225,7 +216,7 @@ public:
         static const QRegularExpression prefix(QStringLiteral("^\\[json\\.exception\\.[a-z_]+\\.\\d+\\] "
                                                               "(?:parse error(?: at line \\d+, column \\d+)?: )?"));
         QString what = QString::fromUtf8(e.what()).remove(prefix);
-        failure = source.place(qint64(position) - 1) + QStringLiteral(": ") + cut(escapeControls(what), 200);
+        failure = source.place(qint64(position) - 1) + QStringLiteral(": ") + terminal::quote(what, 200);
         return false;
     }
 
@@ -471,21 +462,7 @@ QString shown(const Value &value, int maxChars)
 {
     QString out;
     appendShown(out, value, maxChars + 1);
-    return cut(escapeControls(out), maxChars);
-}
-
-QString escapeControls(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return terminal::cut(terminal::escaped(out), maxChars);
 }
 
 } // namespace json

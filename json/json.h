@@ -68,13 +68,10 @@ bool parseArray(const QByteArray &utf8, const std::function<bool(int index, Valu
 bool parseArray(QIODevice *in, const std::function<bool(int index, Value &element, QString *error)> &element,
                 QString *error, int maxMembers = 0);
 
-// text with every control character (U+0000–U+001F, U+007F–U+009F) escaped as \u00XX, so that text
-// from a file or a command line cannot steer a terminal.
-QString escapeControls(const QString &text);
-
 // A short form of a value taken from a file, for a message a terminal can show as it is: compact JSON
-// (texts and keys in double quotes, with JSON's escapes), every control character (U+0000–U+001F,
-// U+007F–U+009F) escaped as \u00XX, and cut after maxChars characters with "…" added. Costs no more
+// (texts and keys in double quotes, with JSON's escapes), escaped and cut by the programs' one rule
+// (terminal::escaped: controls and bidirectional formatting as \uXXXX) after maxChars characters with
+// "…" added. Costs no more
 // than the part shown, whatever the size of the value.
 QString shown(const Value &value, int maxChars = 40);
 

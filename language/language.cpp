@@ -3,8 +3,11 @@
 // The language choice: locale names, the remembered choice, --lang, and the one translator.
 #include "language/language.h"
 
+#include "terminal/terminal.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
@@ -28,6 +31,68 @@ namespace {
 const QString kTraditionalFile = QStringLiteral(":/translations/zorvin_zh_Hant.qm");
 
 std::atomic<int> currentLanguage{int(Language::Simplified)};
+// -1 English, else a Language.
+std::atomic<int> currentMessageLanguage{-1};
+
+void registerResource()
+{
+    static const bool registered = (initTranslationsResource(), true);
+    Q_UNUSED(registered)
+}
+
+// A translator owned by the application, installed while it is wanted: loaded on first use from
+// `file` in `folder`, removed and installed again as asked. Lives for the life of the program.
+class Slot
+{
+public:
+    Slot(QString fileName, QString folderName)
+        : file(std::move(fileName))
+        , folder(std::move(folderName))
+    {
+    }
+
+    // Installs (loading first if needed) or removes it; false when it should be installed but cannot
+    // be loaded.
+    bool set(bool wanted)
+    {
+        if (wanted && !translator) { // first use, or the application that owned it is gone
+            registerResource();
+            auto *loaded = new QTranslator(QCoreApplication::instance());
+            if (!loaded->load(file, folder)) {
+                delete loaded;
+                return false;
+            }
+            translator = loaded;
+            installed = false;
+        }
+        if (translator && wanted != installed) {
+            if (wanted)
+                QCoreApplication::installTranslator(translator);
+            else
+                QCoreApplication::removeTranslator(translator);
+            installed = wanted;
+        }
+        return true;
+    }
+
+    bool isInstalled() const { return translator && installed; }
+
+private:
+    QString file, folder;
+    QPointer<QTranslator> translator;
+    bool installed = false;
+};
+
+QString qtTranslations()
+{
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+}
+
+Slot &qtWindowsSlot()
+{
+    static Slot slot(QStringLiteral("qtbase_zh_TW"), qtTranslations());
+    return slot;
+}
 
 } // namespace
 
@@ -103,35 +168,101 @@ Language current()
     return Language(currentLanguage.load());
 }
 
-bool apply(Language language)
+bool apply(Language language, Use use)
 {
-    // One translator for the life of the application, loaded when traditional is first asked for and
-    // installed while it is in force.
-    static QPointer<QTranslator> translator;
-    static bool installed = false;
+    static Slot ours(kTraditionalFile, QString());
     const bool traditional = language == Language::Traditional;
-    if (traditional && !translator) { // first use, or the application that owned it is gone
-        static const bool registered = (initTranslationsResource(), true);
-        Q_UNUSED(registered)
-        auto *loaded = new QTranslator(QCoreApplication::instance());
-        if (!loaded->load(kTraditionalFile)) {
-            qWarning("language: cannot load the compiled-in translation %s", qPrintable(kTraditionalFile));
-            delete loaded;
-            return false;
-        }
-        translator = loaded;
-        installed = false;
+    if (traditional && !ours.set(true)) {
+        qWarning("language: cannot load the compiled-in translation %s", qPrintable(kTraditionalFile));
+        return false;
     }
     // The language is in force before the windows hear of the change and ask for it.
     currentLanguage = int(language);
-    if (translator && traditional != installed) {
-        if (traditional)
-            QCoreApplication::installTranslator(translator);
-        else
-            QCoreApplication::removeTranslator(translator);
-        installed = traditional;
+    ours.set(traditional);
+    if (use == Use::Windows && !qtWindowsSlot().set(traditional)) {
+        qWarning("language: Qt's own translation qtbase_zh_TW is not in %s (Debian package qttranslations5-l10n); "
+                 "Qt's dialogs stay in English",
+                 qPrintable(qtTranslations()));
     }
     return true;
+}
+
+bool qtTranslationInstalled()
+{
+    return qtWindowsSlot().isInstalled();
+}
+
+Messages messagesForLocale(const QString &languageVariable, const QString &lcAll, const QString &lcMessages,
+                           const QString &lang)
+{
+    QString locale;
+    for (const QString *v : {&lcAll, &lcMessages, &lang}) {
+        if (!v->isEmpty()) {
+            locale = *v;
+            break;
+        }
+    }
+    static const QRegularExpression plain(QStringLiteral("^(C|POSIX)([.@].*)?$"));
+    if (locale.isEmpty() || plain.match(locale).hasMatch())
+        return std::nullopt;
+    const auto chinese = [](const QString &name) {
+        return name.startsWith(QLatin1String("zh"), Qt::CaseInsensitive)
+            && (name.size() == 2 || QStringLiteral("-_.@").contains(name.at(2)));
+    };
+    if (!languageVariable.isEmpty()) {
+        for (const QString &entry : languageVariable.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            if (chinese(entry))
+                return fromLocaleName(entry);
+        }
+        return std::nullopt;
+    }
+    return chinese(locale) ? Messages(fromLocaleName(locale)) : std::nullopt;
+}
+
+Messages systemMessages()
+{
+    const auto variable = [](const char *name) { return QString::fromLocal8Bit(qgetenv(name)); };
+    return messagesForLocale(variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+}
+
+Messages messagesFromArguments(const QStringList &arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        QString value;
+        if (a == QLatin1String("--lang") && i + 1 < arguments.size())
+            value = arguments.at(i + 1);
+        else if (a.startsWith(QLatin1String("--lang=")))
+            value = a.mid(7);
+        else
+            continue;
+        if (const std::optional<Language> given = fromCode(value))
+            return given;
+        break; // a wrong --lang is refused in the language of the locale
+    }
+    return systemMessages();
+}
+
+void applyMessages(Messages messages)
+{
+    static Slot oursHans(QStringLiteral(":/translations/zorvin_messages_zh_Hans.qm"), QString());
+    static Slot oursHant(QStringLiteral(":/translations/zorvin_messages_zh_Hant.qm"), QString());
+    static Slot qtHans(QStringLiteral("qtbase_zh_CN"), qtTranslations());
+    static Slot qtHant(QStringLiteral("qtbase_zh_TW"), qtTranslations());
+    const bool hans = messages == Language::Simplified, hant = messages == Language::Traditional;
+    // Qt's own first, so that ours, installed later, is asked first. Qt's may be missing: the option
+    // parser's few errors then stay in English.
+    qtHans.set(hans);
+    qtHant.set(hant);
+    if (!oursHans.set(hans) || !oursHant.set(hant))
+        qWarning("language: cannot load the compiled-in translation of the messages");
+    currentMessageLanguage = messages ? int(*messages) : -1;
+}
+
+Messages currentMessages()
+{
+    const int m = currentMessageLanguage.load();
+    return m < 0 ? std::nullopt : Messages(Language(m));
 }
 
 QCommandLineOption commandLineOption()
@@ -152,7 +283,8 @@ bool fromCommandLine(const QCommandLineParser &parser, Language *language, QStri
     }
     const std::optional<Language> given = fromCode(parser.value(name));
     if (!given) {
-        *error = QStringLiteral("--lang must be zh-Hans or zh-Hant, not %1").arg(parser.value(name));
+        *error = QCoreApplication::translate("language", "--lang must be zh-Hans or zh-Hant, not %1")
+                     .arg(terminal::quote(parser.value(name)));
         return false;
     }
     *language = *given;

@@ -5,6 +5,8 @@
 
 #include "reading/textfile.h"
 
+#include <QHash>
+#include <QRegularExpression>
 
 namespace reading {
 
@@ -194,15 +196,39 @@ std::array<int, 8> bookOrder()
     return order;
 }
 
+QString foldVariants(const QString &text)
+{
+    // Each string: the form searched for first, then the forms folded into it.
+    static const char16_t *const kVariants[] = {
+        u"台臺檯", u"裏裡", u"為爲", u"眾衆", u"床牀", u"群羣", u"峰峯", u"雞鷄", u"著着", u"線綫", u"真眞",
+        u"說説", u"況况", u"沖冲", u"衛衞", u"污汙", u"吳吴", u"產産", u"卻却", u"即卽", u"既旣", u"脫脱",
+        u"悅悦", u"銳鋭", u"閱閲", u"獎奬", u"黃黄", u"冊册", u"鉤鈎", u"教敎", u"啟啓", u"清淸", u"青靑",
+        u"麵麪", u"蔥葱", u"杯盃", u"嘆歎", u"煙烟", u"繡綉",
+    };
+    static const QHash<QChar, QChar> folded = [] {
+        QHash<QChar, QChar> map;
+        for (const char16_t *group : kVariants) {
+            for (const char16_t *c = group + 1; *c; ++c)
+                map.insert(QChar(*c), QChar(group[0]));
+        }
+        return map;
+    }();
+    QString out = text;
+    for (QChar &c : out)
+        c = folded.value(c, c);
+    return out;
+}
+
 QVector<ImageHit> findImages(const QString &text, Script script)
 {
     QVector<ImageHit> hits;
     if (text.isEmpty())
         return hits;
+    const QString wanted = foldVariants(text);
     for (int t = 1; t <= 8; ++t) {
         for (const ImageLine &line : trigramImages(t, script).lines) {
             for (const QString &item : line.items) {
-                if (item.contains(text))
+                if (foldVariants(item).contains(wanted))
                     hits.append({t, line.category, item});
             }
         }

@@ -80,8 +80,15 @@ struct ImageHit
     QString item;
 };
 
-// Every item of every trigram that contains `text` (exactly as written), in trigram order 1–8 and then
-// category order; empty text finds nothing.
+// text with each character of a common variant pair written in one form, so that a search finds an item
+// whichever form the reader types: 台 臺 檯, 裏 裡, 爲 為, 衆 眾, 牀 床, 羣 群, 峯 峰, 鷄 雞, 着 著, 綫 線,
+// 眞 真, 説 說, 况 況, 冲 沖, 衞 衛, 汙 污, 吴 吳, 産 產, 却 卻, 卽 即, 旣 既, 脱 脫, 悦 悅, 鋭 銳, 閲 閱,
+// 奬 獎, 黄 黃, 册 冊, 鈎 鉤, 敎 教, 啓 啟, 淸 清, 靑 青, 麪 麵, 葱 蔥, 盃 杯, 歎 嘆, 烟 煙, 綉 繡.
+QString foldVariants(const QString &text);
+
+// Every item of every trigram that contains `text`, both with their variant forms folded
+// (foldVariants: 樓台 finds 樓臺), in trigram order 1–8 and then category order; empty text finds
+// nothing.
 QVector<ImageHit> findImages(const QString &text, Script script = currentScript());
 
 // The trigram that the book's colour rule gives a colour (验色占: 凡占色之青者属震，红紫赤者属离，黄色者属坤，

@@ -61,12 +61,12 @@ QString hourBranchText(const casting::Casting &c)
     return QCoreApplication::translate("reading", "时支%1 %2").arg(calendar::branchName(c.hourNumber), n(c.hourNumber));
 }
 
-// Stroke counts of a run of characters, joined by "+".
-QString strokeSum(const QString &text)
+// Stroke counts of a run of characters by the table that counted them, joined by "+".
+QString strokeSum(const QString &text, casting::StrokeTable table)
 {
     QStringList counts;
-    for (int i = 0; i < text.size(); ++i)
-        counts << n(strokeCount(text.mid(i, 1)));
+    for (const QChar ch : text)
+        counts << n(casting::characterStrokes(ch, table));
     return counts.join(QLatin1Char('+'));
 }
 
@@ -115,7 +115,7 @@ QString wordsDerivation(const casting::Casting &c)
         const casting::WordCharacter &ch = w.characters.first();
         return QCoreApplication::translate("reading", "「%1」左边 %2 画（上卦），右边 %3 画（下卦），共 %4 画（动爻）；"
                                                       "左右%5，笔画%6")
-            .arg(QString::fromUcs4(&ch.code, 1), n(w.splitLeft), n(w.splitRight), n(ch.strokes),
+            .arg(QString::fromUcs4(&ch.code, 1), n(w.splitLeft), n(w.splitRight), n(raw.dong),
                  w.splitOrigin == casting::Origin::Given
                      ? QCoreApplication::translate("reading", "给定")
                      : QCoreApplication::translate("reading", "按部首查得（部首在左时方准，可另给出）"),
@@ -277,8 +277,8 @@ QString derivationText(const casting::Casting &c)
                 .arg(text, n(raw.shang), bookHourText(c), n(raw.dong));
         const int half = text.size() / 2;
         return QCoreApplication::translate("reading", "前半「%1」%2 = %3 画（上卦），后半「%4」%5 = %6 画（下卦），共 %7 画（动爻）")
-            .arg(text.left(half), strokeSum(text.left(half)), n(raw.shang), text.mid(half), strokeSum(text.mid(half)),
-                 n(raw.xia), n(raw.dong));
+            .arg(text.left(half), strokeSum(text.left(half), c.strokeTable), n(raw.shang), text.mid(half),
+                 strokeSum(text.mid(half), c.strokeTable), n(raw.xia), n(raw.dong));
     }
     case Method::Record:
         return QCoreApplication::translate("reading", "记录 本卦上 %1，本卦下 %2，动爻 %3")

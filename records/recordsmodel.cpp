@@ -160,10 +160,10 @@ void RecordsModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
-qint64 RecordsModel::rowid(int row) const
+std::optional<qint64> RecordsModel::rowid(int row) const
 {
     if (row < 0 || row >= rows.size())
-        return -1;
+        return std::nullopt;
     return rows.at(row).rowid;
 }
 

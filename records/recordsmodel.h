@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
+#include <optional>
+
 namespace records {
 
 // Columns 0–6 are those of schema::columns, named in the header; column 7 is the rowid, for the view
@@ -38,14 +40,14 @@ public:
     // Orders by column (0–6); -1 restores the stored order. Called by a view's sortable header.
     void sort(int column, Qt::SortOrder order) override;
 
-    // The rowid of a fetched row, or -1 when row is not one.
-    qint64 rowid(int row) const;
+    // The rowid of a fetched row; nothing when row is not one (any integer, -1 among them, is a rowid).
+    std::optional<qint64> rowid(int row) const;
 
     // Fetches rows until at least count are there or none are left.
     void fetchUpTo(int count);
 
     // The row at which this rowid stands among the first `within` rows (fetching them as needed),
-    // or -1 when it is not there.
+    // or -1 (no row) when it is not there.
     int rowOf(qint64 rowid, int within);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

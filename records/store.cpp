@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -252,8 +253,12 @@ QString notADatabaseFile(const QString &path)
     if (path == QLatin1String(":memory:"))
         return QCoreApplication::translate("records", "\":memory:\" is SQLite's database in memory, not a file");
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        // A link to nothing: SQLite would create its target wherever it points.
+        if (QFileInfo(path).isSymLink())
+            return QCoreApplication::translate("records", "a symbolic link to nothing, not a database file");
         return QString(); // missing (SQLite creates it, or says why it cannot)
+    }
     if (S_ISDIR(st.st_mode))
         return QCoreApplication::translate("records", "a folder, not a database file");
     if (!S_ISREG(st.st_mode))

@@ -43,7 +43,8 @@ struct Row
 };
 
 // Why path cannot be a database file (empty, SQLite's ":memory:", a folder, a pipe, a device or a
-// socket), or an empty text when it may be one: a regular file, or nothing there yet.
+// socket, a symbolic link to nothing), or an empty text when it may be one: a regular file, or nothing
+// there yet.
 QString notADatabaseFile(const QString &path);
 
 // Whether bytes are well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Zorvin developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Generates translations/zorvin_zh_Hant.ts, the traditional Chinese translation of every user-visible
-string, from the program's sources.
+string, from the program's sources, and the two translations of the command-line programs' messages.
 
 lupdate finds the strings (tr() in the windows and their forms, QCoreApplication::translate and
 QT_TRANSLATE_NOOP in the engines), OpenCC drafts each translation (s2tw: the Taiwan standard's character
@@ -12,11 +12,18 @@ where one simplified character stands for several traditional ones or where a na
 traditional masters. Every correction must still apply: one that no longer changes anything stops the
 run, so the table cannot go stale unnoticed.
 
+The command-line programs' messages (the contexts of MESSAGE_CONTEXTS) are written in English, the
+convention of command-line tools, and translated only where the locale or --lang asks for Chinese. Their
+simplified translation is written by hand in translations/messages-zh-Hans.tsv; this script turns it
+into translations/zorvin_messages_zh_Hans.ts (every message lupdate finds must have one, and every line
+of the table must still name a message), and drafts translations/zorvin_messages_zh_Hant.ts from it by
+OpenCC and the same corrections. Those contexts stay out of zorvin_zh_Hant.ts, which the windows load.
+
 The output is deterministic: files in sorted order, lupdate without source locations (so editing code
 moves nothing), contexts sorted by name, messages in lupdate's order. Its first line names the command
 and the versions of lupdate and OpenCC.
 
-Usage: tools/gen_hant_ts.py [--lupdate PATH] [--opencc PATH] [--output FILE]
+Usage: tools/gen_hant_ts.py [--lupdate PATH] [--opencc PATH] [--output FILE] [--messages-dir DIR]
 """
 
 import argparse
@@ -30,7 +37,10 @@ import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The folders that hold user-visible strings; tests and tools hold none.
-SOURCE_FOLDERS = ["app", "calendar", "casting", "cli", "gui", "language", "reading", "records"]
+SOURCE_FOLDERS = ["app", "calendar", "casting", "cli", "gui", "language", "reading", "records", "terminal"]
+# The contexts of the command-line programs' messages: English source texts.
+MESSAGE_CONTEXTS = ["language", "records", "zorvin-cast", "zorvin-records"]
+MESSAGES_TABLE = os.path.join("translations", "messages-zh-Hans.tsv")
 EXTENSIONS = (".cpp", ".h", ".ui")
 CORRECTIONS = os.path.join("translations", "hant-corrections.tsv")
 OPENCC_CONFIG = "s2tw.json"
@@ -118,6 +128,53 @@ def read_corrections():
     return rules
 
 
+def read_messages_table():
+    """{(context, English): simplified} from the hand-written table; \\n stands for a line break, \\\\ for a
+    backslash."""
+    def unescape(field):
+        return re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), field)
+    table = {}
+    with open(os.path.join(ROOT, MESSAGES_TABLE), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 3 or fields[0] not in MESSAGE_CONTEXTS or not fields[2]:
+                fail(f"{MESSAGES_TABLE}:{number}: expected CONTEXT<tab>ENGLISH<tab>SIMPLIFIED")
+            key = (fields[0], unescape(fields[1]))
+            if key in table:
+                fail(f"{MESSAGES_TABLE}:{number}: a second translation of {key[1]!r}")
+            table[key] = unescape(fields[2])
+    return table
+
+
+def corrected(translation, name, rules, used):
+    for number, scope, wrong, right in rules:
+        if scope in ("*", name) and wrong in translation:
+            translation = translation.replace(wrong, right)
+            used.add(number)
+    return translation
+
+
+def render_ts(header, language, source_language, contexts):
+    """A .ts file of [(context, [(source, translation)])]."""
+    out = [header, "<!DOCTYPE TS>", f'<TS version="2.1" language="{language}" sourcelanguage="{source_language}">']
+    for name, messages in contexts:
+        out += ["<context>", f"    <name>{escape(name)}</name>"]
+        for source, translation in messages:
+            out += ["    <message>", f"        <source>{escape(source)}</source>",
+                    f"        <translation>{escape(translation)}</translation>", "    </message>"]
+        out.append("</context>")
+    out.append("</TS>")
+    return "\n".join(out) + "\n"
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
 def escape(text):
     return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
             .replace('"', "&quot;").replace("'", "&apos;"))
@@ -128,38 +185,54 @@ def main():
     parser.add_argument("--lupdate")
     parser.add_argument("--opencc")
     parser.add_argument("--output", default=os.path.join(ROOT, "translations", "zorvin_zh_Hant.ts"))
+    parser.add_argument("--messages-dir", default=os.path.join(ROOT, "translations"),
+                        help="where zorvin_messages_zh_Hans.ts and zorvin_messages_zh_Hant.ts go")
     args = parser.parse_args()
     lupdate = find_tool(args.lupdate, "lupdate")
     opencc = find_tool(args.opencc, "opencc")
     lupdate_version = tool_version([lupdate, "-version"], r"lupdate version (\S+)")
     opencc_version = tool_version([opencc, "--version"], r"Version: (\S+)")
 
-    contexts = extract(lupdate)
-    sources = [s for _, messages in contexts for s in messages]
-    drafts = iter(draft(opencc, sources))
+    found = extract(lupdate)
+    contexts = [c for c in found if c[0] not in MESSAGE_CONTEXTS]
+    message_contexts = [c for c in found if c[0] in MESSAGE_CONTEXTS]
+
+    # The simplified messages from the table, each one a message lupdate found.
+    table = read_messages_table()
+    missing = [f"{name}: {source!r}" for name, messages in message_contexts for source in messages
+               if (name, source) not in table]
+    if missing:
+        fail(f"{MESSAGES_TABLE} has no translation of:\n  " + "\n  ".join(missing))
+    present = {(name, source) for name, messages in message_contexts for source in messages}
+    stale = [f"{name}: {source!r}" for name, source in table if (name, source) not in present]
+    if stale:
+        fail(f"{MESSAGES_TABLE} translates messages the sources no longer have:\n  " + "\n  ".join(stale))
+    simplified = [(name, [(source, table[(name, source)]) for source in messages]) for name, messages in message_contexts]
+
+    # Every traditional text drafted in one run of OpenCC: the windows' from their simplified sources, the
+    # messages' from their simplified translations.
+    texts = [s for _, messages in contexts for s in messages] + [t for _, pairs in simplified for _, t in pairs]
+    drafts = iter(draft(opencc, texts))
     rules = read_corrections()
     used = set()
-    out = [f"<!-- Code generated by tools/gen_hant_ts.py from the sources with lupdate {lupdate_version}, "
-           f"OpenCC {opencc_version} ({OPENCC_CONFIG}) and {CORRECTIONS}. DO NOT EDIT. -->",
-           "<!DOCTYPE TS>",
-           '<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">']
-    for name, messages in contexts:
-        out += ["<context>", f"    <name>{escape(name)}</name>"]
-        for source in messages:
-            translation = next(drafts)
-            for number, scope, wrong, right in rules:
-                if scope in ("*", name) and wrong in translation:
-                    translation = translation.replace(wrong, right)
-                    used.add(number)
-            out += ["    <message>", f"        <source>{escape(source)}</source>",
-                    f"        <translation>{escape(translation)}</translation>", "    </message>"]
-        out.append("</context>")
-    out.append("</TS>")
+    traditional = [(name, [(source, corrected(next(drafts), name, rules, used)) for source in messages])
+                   for name, messages in contexts]
+    messages_hant = [(name, [(source, corrected(next(drafts), name, rules, used)) for source, _ in pairs])
+                     for name, pairs in simplified]
     stale = [str(number) for number, *_ in rules if number not in used]
     if stale:
         fail(f"{CORRECTIONS}: the corrections on lines {', '.join(stale)} change nothing any more")
-    with open(args.output, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(out) + "\n")
+
+    versions = f"lupdate {lupdate_version}, OpenCC {opencc_version} ({OPENCC_CONFIG})"
+    write(args.output, render_ts(
+        f"<!-- Code generated by tools/gen_hant_ts.py from the sources with {versions} and {CORRECTIONS}. "
+        "DO NOT EDIT. -->", "zh_TW", "zh_CN", traditional))
+    write(os.path.join(args.messages_dir, "zorvin_messages_zh_Hans.ts"), render_ts(
+        f"<!-- Code generated by tools/gen_hant_ts.py from the sources with lupdate {lupdate_version} and "
+        f"{MESSAGES_TABLE}. DO NOT EDIT. -->", "zh_CN", "en", simplified))
+    write(os.path.join(args.messages_dir, "zorvin_messages_zh_Hant.ts"), render_ts(
+        f"<!-- Code generated by tools/gen_hant_ts.py from the sources with {versions}, {MESSAGES_TABLE} and "
+        f"{CORRECTIONS}. DO NOT EDIT. -->", "zh_TW", "en", messages_hant))
 
 
 if __name__ == "__main__":

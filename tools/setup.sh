@@ -10,6 +10,7 @@ run_packages=(
   cmake g++ make pkgconf
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
   qttools5-dev-tools   # lrelease builds the traditional Chinese translation; lupdate finds its strings
+  qttranslations5-l10n # Qt's own translations: its dialogs in traditional Chinese, the option parser's errors
   nlohmann-json3-dev   # JSON (header-only)
   fonts-wqy-microhei   # a CJK font: the Windows font names fall back to it through fontconfig
 )

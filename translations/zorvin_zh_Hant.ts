@@ -417,7 +417,7 @@
     </message>
     <message>
         <source>“%1”不在八卦万物属类之中。</source>
-        <translation>“%1”不在八卦萬物屬類之中。</translation>
+        <translation>「%1」不在八卦萬物屬類之中。</translation>
     </message>
     <message>
         <source>%1（%2 处）</source>
@@ -425,7 +425,7 @@
     </message>
     <message>
         <source>“%1”见于 %2。</source>
-        <translation>“%1”見於 %2。</translation>
+        <translation>「%1」見於 %2。</translation>
     </message>
 </context>
 <context>
@@ -668,7 +668,7 @@
     </message>
     <message>
         <source>删除记录“%1”（%2）？此操作不能撤销。</source>
-        <translation>刪除記錄“%1”（%2）？此操作不能撤銷。</translation>
+        <translation>刪除記錄「%1」（%2）？此操作不能撤銷。</translation>
     </message>
     <message>
         <source>删除记录</source>
@@ -2541,129 +2541,6 @@
     <message>
         <source>古法</source>
         <translation>古法</translation>
-    </message>
-</context>
-<context>
-    <name>records</name>
-    <message>
-        <source>the blob is not valid base64</source>
-        <translation>the blob is not valid base64</translation>
-    </message>
-    <message>
-        <source>the text&apos;s bytes are not valid base64</source>
-        <translation>the text&apos;s bytes are not valid base64</translation>
-    </message>
-    <message>
-        <source>{&quot;real&quot;: ...} must be &quot;Infinity&quot; or &quot;-Infinity&quot;, found %1</source>
-        <translation>{&quot;real&quot;: ...} must be &quot;Infinity&quot; or &quot;-Infinity&quot;, found %1</translation>
-    </message>
-    <message>
-        <source>must be text, a number, null or {&quot;base64&quot;: ...}, {&quot;text_base64&quot;: ...} or {&quot;real&quot;: ...}, found %1</source>
-        <translation>must be text, a number, null or {&quot;base64&quot;: ...}, {&quot;text_base64&quot;: ...} or {&quot;real&quot;: ...}, found %1</translation>
-    </message>
-    <message>
-        <source>must be a whole number from 1 to %1, found %2</source>
-        <translation>must be a whole number from 1 to %1, found %2</translation>
-    </message>
-    <message>
-        <source>record %1</source>
-        <translation>record %1</translation>
-    </message>
-    <message>
-        <source>%1: not an object but %2</source>
-        <translation>%1: not an object but %2</translation>
-    </message>
-    <message>
-        <source>%1: unknown field %2</source>
-        <translation>%1: unknown field %2</translation>
-    </message>
-    <message>
-        <source>%1: missing field %2</source>
-        <translation>%1: missing field %2</translation>
-    </message>
-    <message>
-        <source>%1, field %2: %3</source>
-        <translation>%1, field %2: %3</translation>
-    </message>
-    <message>
-        <source>not a JSON array of records: %1</source>
-        <translation>not a JSON array of records: %1</translation>
-    </message>
-    <message>
-        <source>cannot write the export: %1</source>
-        <translation>cannot write the export: %1</translation>
-    </message>
-    <message>
-        <source>cannot create the database: %1</source>
-        <translation>cannot create the database: %1</translation>
-    </message>
-    <message>
-        <source>another program created the database while the records were read; nothing was imported, so import them again</source>
-        <translation>another program created the database while the records were read; nothing was imported, so import them again</translation>
-    </message>
-    <message>
-        <source>cannot set the records aside in SQLite&apos;s temporary folder: %1</source>
-        <translation>cannot set the records aside in SQLite&apos;s temporary folder: %1</translation>
-    </message>
-    <message>
-        <source>no database file named (an empty name)</source>
-        <translation>no database file named (an empty name)</translation>
-    </message>
-    <message>
-        <source>&quot;:memory:&quot; is SQLite&apos;s database in memory, not a file</source>
-        <translation>&quot;:memory:&quot; is SQLite&apos;s database in memory, not a file</translation>
-    </message>
-    <message>
-        <source>a folder, not a database file</source>
-        <translation>a folder, not a database file</translation>
-    </message>
-    <message>
-        <source>not a regular file (a pipe, a device or a socket), so not a database file</source>
-        <translation>not a regular file (a pipe, a device or a socket), so not a database file</translation>
-    </message>
-    <message>
-        <source>a change to the database was interrupted, and SQLite must roll it back from %1 before the database can be read; that needs write access to the database file and its folder</source>
-        <translation>a change to the database was interrupted, and SQLite must roll it back from %1 before the database can be read; that needs write access to the database file and its folder</translation>
-    </message>
-    <message>
-        <source>database is locked: another program holds it and has shown no progress for %1 s</source>
-        <translation>database is locked: another program holds it and has shown no progress for %1 s</translation>
-    </message>
-    <message>
-        <source>table info has columns of its own named rowid, _rowid_ and oid, which hide SQLite&apos;s row id, so its records cannot be told apart</source>
-        <translation>table info has columns of its own named rowid, _rowid_ and oid, which hide SQLite&apos;s row id, so its records cannot be told apart</translation>
-    </message>
-    <message>
-        <source>holds a view named &quot;%1&quot; where the records&apos; table info should be</source>
-        <translation>holds a view named &quot;%1&quot; where the records&apos; table info should be</translation>
-    </message>
-    <message>
-        <source>holds an index named &quot;%1&quot; where the records&apos; table info should be</source>
-        <translation>holds an index named &quot;%1&quot; where the records&apos; table info should be</translation>
-    </message>
-    <message>
-        <source>holds a table named &quot;%1&quot; instead of the records&apos; table info</source>
-        <translation>holds a table named &quot;%1&quot; instead of the records&apos; table info</translation>
-    </message>
-    <message>
-        <source>table info lacks the records&apos; column %1</source>
-        <translation>table info lacks the records&apos; column %1</translation>
-    </message>
-    <message>
-        <source>table info lacks the records&apos; columns %1</source>
-        <translation>table info lacks the records&apos; columns %1</translation>
-    </message>
-    <message>
-        <source>the database keeps its text as UTF-16, which cannot hold text whose bytes are not UTF-8</source>
-        <translation>the database keeps its text as UTF-16, which cannot hold text whose bytes are not UTF-8</translation>
-    </message>
-    <message>
-        <source>the record is no longer in the database</source>
-        <translation>the record is no longer in the database</translation>
-    </message>
-    <message>
-        <source>nothing was set aside to append</source>
-        <translation>nothing was set aside to append</translation>
     </message>
 </context>
 </TS>

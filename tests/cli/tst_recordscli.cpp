@@ -103,10 +103,14 @@ private slots:
     void failedImportLeavesNoNewDatabase();
     void messagesQuoteTheFile();
     void listEscapesControls();
+    void hostileTextsEscaped_data();
+    void hostileTextsEscaped();
     void importGoesInWhileAnExportWaitsToWrite();
     void readerWaitsForAWriterThatProgresses();
     void wrongCommandLine_data();
     void wrongCommandLine();
+    void messagesInTheLocalesLanguage_data();
+    void messagesInTheLocalesLanguage();
 
 private:
     std::unique_ptr<WorkFolder> work;
@@ -295,6 +299,8 @@ void TestRecordsCli::notDatabaseFiles_data()
     QTest::newRow("a folder") << "book" << "a folder, not a database file";
     QTest::newRow("a pipe") << "pipe" << "not a regular file (a pipe, a device or a socket), so not a database file";
     QTest::newRow("a device") << "/dev/zero" << "not a regular file (a pipe, a device or a socket), so not a database file";
+    // An import would create the link's target beside it.
+    QTest::newRow("a link to nothing") << "dangling" << "a symbolic link to nothing, not a database file";
 }
 
 void TestRecordsCli::notDatabaseFiles()
@@ -303,6 +309,7 @@ void TestRecordsCli::notDatabaseFiles()
     QFETCH(QString, error);
     QVERIFY(QDir().mkdir(QStringLiteral("book")));
     QCOMPARE(mkfifo("pipe", 0644), 0);
+    QVERIFY(QFile::link(QStringLiteral("target.db"), QStringLiteral("dangling")));
     writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
     const QStringList before = entries(QStringLiteral("."));
     const QList<QStringList> commands = {{"list"}, {"export", "--format", "json"}, {"import", "in.json"}};
@@ -494,6 +501,56 @@ void TestRecordsCli::listEscapesControls()
                                "\\x1b[2J\\x7f\t\\u009b1\\xff\t梅\tInfinity\t1\t8\t1\n"));
 }
 
+void TestRecordsCli::hostileTextsEscaped_data()
+{
+    // What a hostile book or command line puts into a message or the list, through SQLite's own texts
+    // and the option parser's: escaped by the one rule (controls, bidirectional formatting), on one
+    // line, and a huge text cut.
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // in standard error, or for list in standard output
+    const QString create = schema::createInfo;
+    const QString trigger = QStringLiteral("create trigger t before insert on info begin select raise(abort, '%1'); end");
+    QTest::newRow("list: a right-to-left override")
+        << QStringList{create, "insert into info values('a' || char(0x202e) || 'b' || char(0x2066), 'q', 'n', 't', 1, 8, 1)"}
+        << QStringList{"list"} << 0 << "a\\u202eb\\u2066\tq";
+    QTest::newRow("a trigger's message")
+        << QStringList{create, trigger.arg("\x1b]0;title\x07\nsecond line")} << QStringList{"import", "in.json"} << 1
+        << "\\u001b]0;title\\u0007\\u000asecond line";
+    QTest::newRow("a constraint's name")
+        << QStringList{create.chopped(1) + ", constraint \"x\x1b[2J\xe2\x80\xae\" check(本卦上 > 1))"}
+        << QStringList{"import", "in.json"} << 1 << "CHECK constraint failed: x\\u001b[2J\\u202e";
+    QTest::newRow("a trigger's message of 2 MB")
+        << QStringList{create, trigger.arg(QString(2 << 20, QLatin1Char('m')))} << QStringList{"import", "in.json"}
+        << 1 << "mmmm…";
+    QTest::newRow("an unknown option") << QStringList{create} << QStringList{"--\x1b]0;x\x07", "list"} << 2
+                                       << "Unknown option '\\u001b]0;x\\u0007'.";
+    QTest::newRow("a wrong --lang") << QStringList{create} << QStringList{"--lang", "\xe2\x80\xae\x1b[2J", "list"} << 2
+                                    << "--lang must be zh-Hans or zh-Hant, not \\u202e\\u001b[2J";
+}
+
+void TestRecordsCli::hostileTextsEscaped()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    execute(statements);
+    writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
+    const ProgramRun r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    const QString text = exitCode == 0 ? QString::fromUtf8(r.out) : r.err;
+    QVERIFY2(text.contains(shown), qPrintable(text.left(2000)));
+    if (exitCode != 0) {
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(r.err.size() < 1100, qPrintable(QString::number(r.err.size())));
+    }
+    for (const QChar c : r.err.chopped(r.err.isEmpty() ? 0 : 1) + QString::fromUtf8(r.out).remove('\t').remove('\n'))
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F && c.unicode() != 0x202E && c.unicode() != 0x2066,
+                 qPrintable(QString::number(c.unicode(), 16)));
+}
+
 void TestRecordsCli::importGoesInWhileAnExportWaitsToWrite()
 {
     // An export to a reader that does not read: it fills the pipe and waits to write more. It holds
@@ -600,6 +657,39 @@ void TestRecordsCli::wrongCommandLine()
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(r.err, QStringLiteral("zorvin-records: %1 (see --help)\n").arg(error));
     QCOMPARE(fileBytes(kDatabase), before);
+}
+
+void TestRecordsCli::messagesInTheLocalesLanguage_data()
+{
+    // English under C, POSIX and other locales (the source texts, unchanged for scripts); the script of a
+    // Chinese locale or of --lang otherwise, the option parser's own errors included.
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("C") << "C.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list takes no file (see --help)\n";
+    QTest::newRow("en_US") << "en_US.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list takes no file (see --help)\n";
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list 不取文件（见 --help）\n";
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << QStringList{"list", "x"} << "zorvin-records: list 不取文件（見 --help）\n";
+    QTest::newRow("--lang zh-Hant under C") << "C.UTF-8" << QStringList{"--lang", "zh-Hant", "list", "x"}
+                                            << "zorvin-records: list 不取文件（見 --help）\n";
+    QTest::newRow("--lang zh-Hans under zh_TW") << "zh_TW.UTF-8" << QStringList{"--lang", "zh-Hans", "list", "x"}
+                                                << "zorvin-records: list 不取文件（见 --help）\n";
+    QTest::newRow("the parser's error in zh_TW") << "zh_TW.UTF-8" << QStringList{"--dbase", "x"}
+                                                 << "zorvin-records: 未知選項「dbase」。（見 --help）\n";
+    QTest::newRow("a missing book in zh_CN") << "zh_CN.UTF-8" << QStringList{"--db", "none.db", "list"}
+        << "zorvin-records: none.db：没有这个数据库（请先在 Zorvin 中保存一次起卦，或用 --db 指定一个）\n";
+}
+
+void TestRecordsCli::messagesInTheLocalesLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    ProgramSetup setup;
+    setup.set[QStringLiteral("LANG")] = lang;
+    const ProgramRun r = runProgram(QStringLiteral(ZORVIN_RECORDS_PATH), args, setup);
+    QVERIFY(r.exitCode != 0);
+    QCOMPARE(r.err, error);
 }
 
 QTEST_GUILESS_MAIN(TestRecordsCli)

@@ -34,6 +34,11 @@ private slots:
     void arithmeticInTheText();
     void badInput_data();
     void badInput();
+    void splitOfTwoLargestInts();
+    void messagesInTheLanguage_data();
+    void messagesInTheLanguage();
+    void topicsInTheLanguage();
+    void charactersCountedInTheLanguage();
     void outsideTheCalendar_data();
     void outsideTheCalendar();
     void withoutTheLibrary();
@@ -163,7 +168,7 @@ void TestZorvinCastMethods::badInput_data()
                                               << "--split counts only for one character";
     QTest::newRow("split of one part") << QStringList{"--words", "林", "--split", "4"} << "--split takes two whole numbers";
     QTest::newRow("split not looked up") << QStringList{"--words", "想"} << "give them with --split LEFT,RIGHT";
-    QTest::newRow("strokes not in the table") << QStringList{"--words", "與"} << "the stroke table has no count for 與";
+    QTest::newRow("strokes in neither table") << QStringList{"--words", "\U00020000"} << "the stroke table has no count for \U00020000";
     QTest::newRow("tone not known") << QStringList{"--words", "梅花易X"} << "the tone of X is not known";
     QTest::newRow("strokes without words") << QStringList{"--count", "3", "--strokes", "3"} << "go with --words";
     QTest::newRow("10 寸") << QStringList{"--chi-cun", "2", "10"} << "the smaller unit must be 0 to 9";
@@ -188,11 +193,90 @@ void TestZorvinCastMethods::badInput_data()
     QTest::newRow("hour 25, record") << QStringList{"--record", "1", "8", "1", "--at", "2018-04-16 25:00"}
                                      << "the time must lie within";
     QTest::newRow("31 April, count") << QStringList{"--count", "3", "--at", "2018-04-31 12:00"} << "there is no such day";
+    // One rule for whole numbers: no sign but "-", no leading zero, as --object has it.
+    QTest::newRow("lines +5") << QStringList{"--lines", "+5", "乾", "6"} << "--lines takes three values";
+    QTest::newRow("lines 005") << QStringList{"--lines", "005", "乾", "6"} << "--lines takes three values";
+    QTest::newRow("object +5") << QStringList{"--object", "+5", "--direction", "北"} << "--object takes a trigram";
+    QTest::newRow("count +3") << QStringList{"--count", "+3"} << "a count must be a whole number: +3";
+    QTest::newRow("counts 03") << QStringList{"--counts", "03", "5"} << "--counts takes two whole numbers";
+    QTest::newRow("strokes +7") << QStringList{"--words", "西林", "--strokes", "+7,8"} << "--strokes takes whole numbers";
+    // A group beyond 32 bits would count 0, as in the window, and print a false equation.
+    QTest::newRow("numbers beyond 32 bits") << QStringList{"--numbers", "99999999999.5"}
+                                            << "each group of numbers must be at most 2147483647: 99999999999.5";
+    // What a message quotes of an argument is escaped: no escape sequence, no second line.
+    QTest::newRow("OSC in a direction") << QStringList{"--object", "乾", "--direction", "\x1b]0;title\x07"}
+                                        << "unknown direction: \\u001b]0;title\\u0007";
+    QTest::newRow("a newline in a topic") << QStringList{"--count", "3", "--topic", "a\nb"}
+                                          << "not a\\u000ab";
+    QTest::newRow("a right-to-left override in a posture") << QStringList{"--count", "3", "--posture", "\u202esit"}
+                                                           << "not \\u202esit";
+    QTest::newRow("100 KB of an argument, cut") << QStringList{"--count", "3", "--posture", QString(100000, 'x')}
+                                                << "not xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…";
 }
 
 void TestZorvinCastMethods::badInput()
 {
     checkBadInput();
+}
+
+void TestZorvinCastMethods::splitOfTwoLargestInts()
+{
+    // Summed in 64 bits: no overflow, no negative total.
+    const ProgramRun r = run({"--words", "林", "--split", "2147483647,2147483647"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(r.out).contains("共 4294967294 画"), r.out.constData());
+}
+
+void TestZorvinCastMethods::messagesInTheLanguage_data()
+{
+    // English under C and other locales (the source texts scripts read), the script of a Chinese locale
+    // or of --lang; trigram and topic names follow it.
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList direction{"--object", "乾", "--direction", "上"};
+    QTest::newRow("C") << "C.UTF-8" << direction << "zorvin-cast: unknown direction: 上 (北 东北 东 东南 南 西南 西 西北, or a trigram)\n";
+    QTest::newRow("en_US") << "en_US.UTF-8" << direction << "zorvin-cast: unknown direction: 上 (北 东北 东 东南 南 西南 西 西北, or a trigram)\n";
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8" << direction << "zorvin-cast: 未知的方位：上（北 东北 东 东南 南 西南 西 西北，或一卦）\n";
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8" << direction << "zorvin-cast: 未知的方位：上（北 東北 東 東南 南 西南 西 西北，或一卦）\n";
+    QTest::newRow("--lang zh-Hant under C") << "C.UTF-8" << QStringList{"--lang", "zh-Hant", "--object", "X", "--direction", "北"}
+        << "zorvin-cast: --object 取一卦，乾 兌 離 震 巽 坎 艮 坤 或 1–8：X\n";
+    QTest::newRow("a refusal in zh_CN") << "zh_CN.UTF-8" << QStringList{"--count", "0"} << "zorvin-cast: 数应为 1 或以上：0\n";
+    QTest::newRow("the parser's error in zh_TW") << "zh_TW.UTF-8" << QStringList{"--frob"} << "zorvin-cast: 未知選項「frob」。\n";
+}
+
+void TestZorvinCastMethods::messagesInTheLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    ProgramSetup setup;
+    setup.set[QStringLiteral("LANG")] = lang;
+    const ProgramRun r = runProgram(QStringLiteral(ZORVIN_CAST_PATH), arguments, setup);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, message);
+}
+
+void TestZorvinCastMethods::topicsInTheLanguage()
+{
+    // --topic's list in traditional characters under --lang zh-Hant.
+    ProgramSetup setup;
+    const ProgramRun r = runProgram(QStringLiteral(ZORVIN_CAST_PATH), {"--lang", "zh-Hant", "--count", "3", "--topic", "x"}, setup);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("天時") && r.err.contains("墳墓") && !r.err.contains("坟墓"), qPrintable(r.err));
+}
+
+void TestZorvinCastMethods::charactersCountedInTheLanguage()
+{
+    // 觀 24 and 龍 16 by their own strokes in traditional Chinese; 27 each, the table's value for a
+    // character it lacks, in simplified.
+    const QStringList cast{"--json", "--characters", "觀龍", "--at", "2018-04-16 12:00"};
+    ProgramRun r = run(QStringList{"--lang", "zh-Hant"} + cast);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(numbersOf(parsed(r.out)), QStringLiteral("24 16 40"));
+    r = run(QStringList{"--lang", "zh-Hans"} + cast);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(numbersOf(parsed(r.out)), QStringLiteral("27 27 54"));
 }
 
 void TestZorvinCastMethods::outsideTheCalendar_data()

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using casting::HourOrigin;
 using casting::Input;
 using casting::Method;
@@ -73,6 +75,15 @@ Input words(const QString &text, const QVector<int> &strokes = {}, const QVector
     in.words = text;
     in.strokes = strokes;
     in.tones = tones;
+    return in;
+}
+
+// One character with its left and right parts given.
+Input splitWords(const QString &text, int left, int right)
+{
+    Input in = words(text);
+    in.splitLeft = left;
+    in.splitRight = right;
     return in;
 }
 
@@ -261,6 +272,31 @@ void TestBookCasting::methods_data()
     QTest::newRow("eleven characters count by number") << words(QStringLiteral("一二三四五六七八九十百"))
         << QStringList{"相关数据: 11", "起卦方式: 上 前半字数   下 后半字数   动 总字数", "5 6 11", "5 6 5",
                        "上: 5 下: 6 动: 5"};
+    // Every sum of given numbers is exact however large they are: 32-bit sums would overflow here.
+    const int most = std::numeric_limits<int>::max();
+    QTest::newRow("two counts of the largest int") << counted(Method::Counts, most, 12, most)
+        << QStringList{"时支序号: 12", "相关数据: 2147483647 2147483647 12", "起卦方式: 上 前数   下 后数   动 前数+后数+时",
+                       "2147483647 2147483647 4294967306", "7 7 2", "上: 7 下: 7 动: 2"};
+    QTest::newRow("丈尺 of the largest int") << length(Method::ZhangChi, most, 9, 0)
+        << QStringList{"相关数据: 2147483647 9", "起卦方式: 上 丈   下 尺   动 丈+尺", "2147483647 9 2147483656", "7 1 4",
+                       "上: 7 下: 1 动: 4"};
+    QTest::newRow("尺寸 of the largest int") << length(Method::ChiCun, most, 9, 1)
+        << QStringList{"时支序号: 1", "相关数据: 2147483647 9 1", "起卦方式: 上 尺   下 寸   动 尺+寸+时",
+                       "2147483647 9 2147483657", "7 1 5", "上: 7 下: 1 动: 5"};
+    QTest::newRow("lunar with the largest added number") << lunar(12, 12, 30, 12, most)
+        << QStringList{"时支序号: 12", "相关数据: 12 12 30 12", "起卦方式: 上 年月日   下 年月日时   动 年月日时",
+                       "起卦加数: 2147483647", "2147483701 2147483713 2147483713", "5 1 1", "上: 5 下: 1 动: 1"};
+    QTest::newRow("two characters of the largest int strokes") << words(QStringLiteral("梅花"), {most, most})
+        << QStringList{"相关数据: 2147483647 2147483647", "起卦方式: 上 首字笔画   下 次字笔画   动 总笔画",
+                       "2147483647 2147483647 4294967294", "7 7 2", "上: 7 下: 7 动: 2"};
+    QTest::newRow("one character split in two largest ints") << splitWords(QStringLiteral("林"), most, most)
+        << QStringList{"相关数据: 2147483647 2147483647", "起卦方式: 上 左边笔画   下 右边笔画   动 总笔画",
+                       "2147483647 2147483647 4294967294", "7 7 2", "上: 7 下: 7 动: 2"};
+    // A traditional character that the simplified table lacks is looked up in the traditional counts, in
+    // either language: 觀 24, 音 9.
+    QTest::newRow("two traditional characters 觀音") << words(QStringLiteral("觀音"))
+        << QStringList{"相关数据: 24 9", "起卦方式: 上 首字笔画   下 次字笔画   动 总笔画", "24 9 33", "0 1 3",
+                       "上: 8 下: 1 动: 3"};
     QTest::newRow("direct entry") << lines(8, 1, 6)
         << QStringList{"相关数据: 8 1 6", "起卦方式: 上 下 动 直接给出", "8 1 6", "0 1 0", "上: 8 下: 1 动: 6"};
 }
@@ -450,7 +486,8 @@ void TestBookCasting::refusals_data()
     split.strokes.clear();
     split.splitRight = 0;
     QTest::newRow("half a split") << split << Refusal::BadSplit << 0;
-    QTest::newRow("strokes unknown: a traditional form") << words(QStringLiteral("西與")) << Refusal::UnknownStrokes << 1;
+    // 與 was refused here before the traditional counts came: now only a character of neither table is.
+    QTest::newRow("strokes unknown: beyond both tables") << words(QStringLiteral("西\U00020000")) << Refusal::UnknownStrokes << 1;
     QTest::newRow("strokes unknown: a letter") << words(QStringLiteral("A")) << Refusal::UnknownStrokes << 0;
     QTest::newRow("tone unknown: a letter") << words(QStringLiteral("梅花易A")) << Refusal::UnknownTone << 3;
     QTest::newRow("split not looked up: 想") << words(QStringLiteral("想")) << Refusal::UnknownSplit << 0;

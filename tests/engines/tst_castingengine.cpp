@@ -47,6 +47,7 @@ private slots:
     void methods_data();
     void methods();
     void randomCasting();
+    void randomSource();
     void refusals_data();
     void refusals();
     void charactersNeedNoCalendar();
@@ -140,6 +141,7 @@ void TestCastingEngine::methods()
 void TestCastingEngine::randomCasting()
 {
     Input in = inputAt(Method::Random, "2018", "4", "16", 12, 0);
+    QSet<qint64> drawn;
     for (int i = 0; i < 200; ++i) {
         const casting::Casting c = casting::cast(in, *library);
         QVERIFY(c.isCast());
@@ -152,7 +154,31 @@ void TestCastingEngine::randomCasting()
                                 .arg((upper - 1) % 8 + 1)
                                 .arg((lower - 1) % 8 + 1)
                                 .arg((upper + lower - 1) % 6 + 1));
+        drawn.insert(upper * 100 + lower);
     }
+    // 200 castings in a loop, many in the same millisecond: a generator stuck on one value (or reseeded
+    // from the clock) gives one pair, or very few, where 4,096 pairs are equally likely.
+    QVERIFY2(drawn.size() > 100, qPrintable(QStringLiteral("%1 distinct pairs").arg(drawn.size())));
+}
+
+void TestCastingEngine::randomSource()
+{
+    // The source is injectable: a stuck one is seen as stuck, a counting one maps its draws in order
+    // (0 → 1, 63 → 64, 64 → 1); an empty source goes back to the process's own generator.
+    Input in = inputAt(Method::Random, "2018", "4", "16", 12, 0);
+    casting::setRandomSource([] { return quint32(5); });
+    QSet<QString> stuck;
+    for (int i = 0; i < 20; ++i)
+        stuck.insert(casting::cast(in, *library).trace.value(0));
+    QCOMPARE(stuck, QSet<QString>{QStringLiteral("6 6 12")});
+    quint32 next = 63;
+    casting::setRandomSource([&next] { return next++; });
+    QCOMPARE(casting::cast(in, *library).trace.value(0), QStringLiteral("64 1 65"));
+    casting::setRandomSource({});
+    QSet<QString> free;
+    for (int i = 0; i < 20; ++i)
+        free.insert(casting::cast(in, *library).trace.value(0));
+    QVERIFY(free.size() > 1);
 }
 
 void TestCastingEngine::refusals_data()

@@ -150,6 +150,11 @@ void TestImages::search_data()
     QTest::newRow("少年 is 艮's") << "少年" << Script::Simplified << "7 少年";
     QTest::newRow("nothing") << "電腦" << Script::Simplified << "";
     QTest::newRow("empty text finds nothing") << "" << Script::Simplified << "";
+    // Variant forms fold: 台 as Taiwanese readers type it for 臺, and 臺 typed in the simplified program.
+    QTest::newRow("樓台 finds 樓臺") << "樓台" << Script::Traditional << "1 樓臺";
+    QTest::newRow("台 finds 臺") << "台" << Script::Traditional << "1 樓臺";
+    QTest::newRow("楼臺 finds 楼台") << "楼臺" << Script::Simplified << "1 楼台";
+    QTest::newRow("檯 finds 臺") << "寺觀樓檯" << Script::Traditional << "5 寺觀樓臺";
 }
 
 void TestImages::search()
@@ -161,7 +166,7 @@ void TestImages::search()
     QCOMPARE(hits.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(hits.first().trigram).arg(hits.first().item),
              found);
     for (const reading::ImageHit &hit : hits)
-        QVERIFY(hit.item.contains(text));
+        QVERIFY(reading::foldVariants(hit.item).contains(reading::foldVariants(text)));
 }
 
 void TestImages::colourRule_data()

@@ -24,6 +24,8 @@
 using language::Language;
 
 Q_DECLARE_METATYPE(language::Language)
+Q_DECLARE_METATYPE(language::Use)
+Q_DECLARE_METATYPE(language::Messages)
 Q_DECLARE_METATYPE(casting::Input)
 Q_DECLARE_METATYPE(reading::Topic)
 
@@ -126,10 +128,19 @@ private slots:
     void commandLine_data();
     void commandLine();
     void translationInstalledAndRemoved();
+    void qtOwnTranslationForTheWindows_data();
+    void qtOwnTranslationForTheWindows();
+    void messagesForLocale_data();
+    void messagesForLocale();
+    void messagesFromArguments();
+    void messagesTranslated_data();
+    void messagesTranslated();
     void hexagramNamesAgreeWithTheMasters_data();
     void hexagramNamesAgreeWithTheMasters();
     void castingReadInBothLanguages_data();
     void castingReadInBothLanguages();
+    void charactersCountedInTheLanguage_data();
+    void charactersCountedInTheLanguage();
 
 private:
     QTemporaryDir settingsDir;
@@ -153,6 +164,7 @@ void TestLanguage::init()
 void TestLanguage::cleanup()
 {
     language::apply(Hans);
+    language::applyMessages(std::nullopt);
 }
 
 void TestLanguage::localeNames_data()
@@ -288,6 +300,107 @@ void TestLanguage::translationInstalledAndRemoved()
     QCOMPARE(reading::classicTexts(hexagram::primaryLines(3, 6)).name, QString("未济"));
 }
 
+void TestLanguage::qtOwnTranslationForTheWindows_data()
+{
+    // Qt's own boxes (context QPlatformTheme) speak traditional Chinese with the windows in traditional;
+    // the simplified program keeps them as they are, and a command-line program never takes them.
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<language::Use>("use");
+    QTest::addColumn<bool>("translated");
+    QTest::newRow("traditional windows") << Hant << language::Use::Windows << true;
+    QTest::newRow("simplified windows") << Hans << language::Use::Windows << false;
+    QTest::newRow("traditional on the command line") << Hant << language::Use::CommandLine << false;
+}
+
+void TestLanguage::qtOwnTranslationForTheWindows()
+{
+    QFETCH(Language, language);
+    QFETCH(language::Use, use);
+    QFETCH(bool, translated);
+    QVERIFY(language::apply(language, use));
+    QCOMPARE(language::qtTranslationInstalled(), translated);
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QVERIFY2((cancel != QLatin1String("Cancel")) == translated, qPrintable(cancel));
+    if (translated)
+        QCOMPARE(cancel, QStringLiteral("取消"));
+    QVERIFY(language::apply(Hans));
+    QVERIFY(!language::qtTranslationInstalled());
+}
+
+void TestLanguage::messagesForLocale_data()
+{
+    QTest::addColumn<QString>("languageVariable");
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcMessages");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("messages"); // en, zh-Hans or zh-Hant
+    QTest::newRow("nothing set") << "" << "" << "" << "" << "en";
+    QTest::newRow("C") << "" << "" << "" << "C" << "en";
+    QTest::newRow("C.UTF-8") << "" << "" << "" << "C.UTF-8" << "en";
+    QTest::newRow("POSIX over a Chinese LANGUAGE") << "zh_CN" << "POSIX" << "" << "zh_CN.UTF-8" << "en";
+    QTest::newRow("en_US") << "" << "" << "" << "en_US.UTF-8" << "en";
+    QTest::newRow("de_DE") << "" << "" << "" << "de_DE.UTF-8" << "en";
+    QTest::newRow("zh_CN") << "" << "" << "" << "zh_CN.UTF-8" << "zh-Hans";
+    QTest::newRow("zh_SG") << "" << "" << "" << "zh_SG.UTF-8" << "zh-Hans";
+    QTest::newRow("zh_TW") << "" << "" << "" << "zh_TW.UTF-8" << "zh-Hant";
+    QTest::newRow("zh_HK") << "" << "" << "" << "zh_HK.UTF-8" << "zh-Hant";
+    QTest::newRow("LC_ALL wins over LANG") << "" << "zh_TW.UTF-8" << "" << "en_US.UTF-8" << "zh-Hant";
+    QTest::newRow("LC_MESSAGES wins over LANG") << "" << "" << "en_US.UTF-8" << "zh_CN.UTF-8" << "en";
+    QTest::newRow("LANGUAGE's first Chinese entry") << "fr:zh_TW:zh_CN" << "" << "" << "de_DE.UTF-8" << "zh-Hant";
+    QTest::newRow("LANGUAGE without Chinese") << "en:fr" << "" << "" << "zh_CN.UTF-8" << "en";
+    QTest::newRow("zhx is not Chinese") << "" << "" << "" << "zhx_XX" << "en";
+}
+
+void TestLanguage::messagesForLocale()
+{
+    QFETCH(QString, languageVariable);
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcMessages);
+    QFETCH(QString, lang);
+    QFETCH(QString, messages);
+    const language::Messages m = language::messagesForLocale(languageVariable, lcAll, lcMessages, lang);
+    QCOMPARE(m ? language::code(*m) : QStringLiteral("en"), messages);
+}
+
+void TestLanguage::messagesFromArguments()
+{
+    // --lang, known before the arguments are parsed; a wrong one, and none, leave it to the locale.
+    qputenv("LANG", "C.UTF-8");
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qunsetenv("LANGUAGE");
+    const QString program = QStringLiteral("zorvin-records");
+    QCOMPARE(language::messagesFromArguments({program, "--lang", "zh-Hant", "list"}), language::Messages(Hant));
+    QCOMPARE(language::messagesFromArguments({program, "--lang=zh-Hans"}), language::Messages(Hans));
+    QCOMPARE(language::messagesFromArguments({program, "--lang", "xx"}), language::Messages());
+    QCOMPARE(language::messagesFromArguments({program, "list"}), language::Messages());
+    qputenv("LANG", "zh_TW.UTF-8");
+    QCOMPARE(language::messagesFromArguments({program, "list"}), language::Messages(Hant));
+    QCOMPARE(language::messagesFromArguments({program, "--lang", "zh-Hans"}), language::Messages(Hans));
+}
+
+void TestLanguage::messagesTranslated_data()
+{
+    QTest::addColumn<language::Messages>("messages");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("English") << language::Messages() << "no command given";
+    QTest::newRow("simplified") << language::Messages(Hans) << "没有给出命令";
+    QTest::newRow("traditional") << language::Messages(Hant) << "沒有給出命令";
+}
+
+void TestLanguage::messagesTranslated()
+{
+    // The messages follow their own language, whatever the texts' language: traditional texts under C
+    // still give English messages.
+    QFETCH(language::Messages, messages);
+    QFETCH(QString, said);
+    QVERIFY(language::apply(Hant, language::Use::CommandLine));
+    language::applyMessages(messages);
+    QCOMPARE(language::currentMessages(), messages);
+    QCOMPARE(QCoreApplication::translate("zorvin-records", "no command given"), said);
+    QCOMPARE(hexagram::name(1, 7), QStringLiteral("天山遯"));
+}
+
 void TestLanguage::hexagramNamesAgreeWithTheMasters_data()
 {
     QTest::addColumn<Language>("language");
@@ -358,6 +471,47 @@ void TestLanguage::castingReadInBothLanguages()
     QVERIFY(hant.json["reading"]["images"][0]["categories"].contains("人物"));
     QVERIFY(hant.json["reading"]["images"][0]["categories"].contains("身体"));
     QCOMPARE(hant.json["reading"]["images"][0]["role"].get<QString>(), QString("体"));
+}
+
+void TestLanguage::charactersCountedInTheLanguage_data()
+{
+    // 汉字起卦 at 午 (7): traditional Chinese counts a traditional character by its own strokes
+    // (Unihan's kTotalStrokes), simplified keeps its table, where such a character counts 27.
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("derivation");
+    QTest::newRow("觀 in traditional") << Hant << "觀" << "24 7 31" << "「觀」24 畫";
+    QTest::newRow("觀 in simplified: 27") << Hans << "觀" << "27 7 34" << "「觀」27 画";
+    QTest::newRow("東龍 in traditional") << Hant << "東龍" << "8 16 24" << "「東」8 = 8 畫";
+    QTest::newRow("財問書 in traditional") << Hant << "財問書" << "10 21 31" << "「問書」11+10 = 21 畫";
+    QTest::newRow("東龍 in simplified: 27 each") << Hans << "東龍" << "27 27 54" << "「東」27 = 27 画";
+    QTest::newRow("a simplified form in traditional: its own count") << Hant << "东龙" << "5 5 10" << "「东」5 = 5 畫";
+    QTest::newRow("a letter in traditional: 27") << Hant << "A觀" << "27 24 51" << "「A」27 = 27 畫";
+}
+
+void TestLanguage::charactersCountedInTheLanguage()
+{
+    QFETCH(Language, language);
+    QFETCH(QString, text);
+    QFETCH(QString, raw);
+    QFETCH(QString, derivation);
+    casting::Input in = inputAt(casting::Method::Characters, "2018", "4", "16", 12, 0);
+    in.characters = text;
+    language::apply(language);
+    CalendarLibrary library;
+    const casting::Casting c = casting::cast(in, library);
+    QVERIFY(c.isCast());
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.reduction.raw.shang).arg(c.reduction.raw.xia).arg(c.reduction.raw.dong),
+             raw);
+    const QString shown = reading::toText(reading::read(c, reading::Options()));
+    QVERIFY2(shown.contains(derivation), qPrintable(shown.section(QLatin1Char('\n'), 0, 8)));
+    // A table named in the input wins over the language: a casting made in one language, shown in the other.
+    in.strokeTable = c.strokeTable;
+    language::apply(language == Hans ? Hant : Hans);
+    const casting::Casting other = casting::cast(in, library);
+    QCOMPARE(other.reduction.raw.shang, c.reduction.raw.shang);
+    QCOMPARE(other.strokeTable, c.strokeTable);
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)

@@ -358,8 +358,8 @@ void TestCastingWindow::wrongInput_data()
         child<QLineEdit>(c, "lineEdit_words")->setText("想");
     }) << "「想」的左右无法按部首查得";
     QTest::newRow("a character without strokes") << "page_words" << Fill([](CastingWindow *c) {
-        child<QLineEdit>(c, "lineEdit_words")->setText("西與");
-    }) << "笔画表中没有「與」";
+        child<QLineEdit>(c, "lineEdit_words")->setText("西\U00020000");
+    }) << "笔画表中没有「\U00020000」";
 }
 
 void TestCastingWindow::wrongInput()

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void windowsNamesResolve();
     void windowsLookTheSame_data();
     void windowsLookTheSame();
+    void traditionalPrefersTaiwanAndHongKongFaces();
 
 private:
     QTemporaryDir workDir;
@@ -118,6 +120,30 @@ void TestFonts::windowsLookTheSame()
     }
     const QImage picture = w->grab().toImage();
     QVERIFY(picture.save(shots.filePath(window + QStringLiteral(".png"))));
+}
+
+void TestFonts::traditionalPrefersTaiwanAndHongKongFaces()
+{
+    // With traditional Chinese in force at start-up, a TC or HK face where one is installed (the desktop
+    // set has Noto's), else the same family as simplified. Another size than above: Qt keeps the fonts
+    // it has resolved.
+    const QStringList installed = QFontDatabase().families();
+    QString expected;
+    for (const QString &family : cjkFamilies(language::Language::Traditional)) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            expected = family;
+            break;
+        }
+    }
+    QVERIFY(!expected.isEmpty());
+    QVERIFY(language::apply(language::Language::Traditional));
+    mapWindowsFontFamilies();
+    const QString resolved = QFontInfo(QFont(QStringLiteral("SimSun"), 13)).family();
+    QVERIFY(language::apply(language::Language::Simplified));
+    mapWindowsFontFamilies();
+    qInfo("fonts: in traditional Chinese SimSun resolves to %s", qPrintable(resolved));
+    QCOMPARE(resolved, expected);
+    QCOMPARE(cjkFamilies(language::Language::Traditional).mid(6), cjkFamilies());
 }
 
 int main(int argc, char **argv)

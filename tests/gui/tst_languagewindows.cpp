@@ -278,10 +278,10 @@ void TestLanguageWindows::changeFollowedAtOnceAndRemembered()
     QVERIFY(child<QListWidget>(c, "listWidget_objects")->currentItem()->text().endsWith("乾☰ · 人物"));
     QCOMPARE(child<QComboBox>(c, "comboBox_direction")->itemText(2), QString("東（震☳）"));
     QCOMPARE(images->windowTitle(), QString("Korvale梅花-八卦萬物屬類"));
-    // What was typed is searched again, now among the traditional master's things.
-    QCOMPARE(child<QLabel>(images, "label_found")->text(), QString("“马”不在八卦萬物屬類之中。"));
+    // What was typed is searched again, now among the traditional master's things; traditional quotes with 「」.
+    QCOMPARE(child<QLabel>(images, "label_found")->text(), QString("「马」不在八卦萬物屬類之中。"));
     child<QLineEdit>(images, "lineEdit_search")->setText("馬");
-    QVERIFY2(child<QLabel>(images, "label_found")->text().startsWith("“馬”見於 乾"),
+    QVERIFY2(child<QLabel>(images, "label_found")->text().startsWith("「馬」見於 乾"),
              qPrintable(child<QLabel>(images, "label_found")->text()));
     QMenu *menu = openContextMenu(w);
     QVERIFY(menu->findChild<QAction *>("action_language_zh-Hant")->isChecked());

@@ -122,6 +122,7 @@ private slots:
     void openViewerHoldsNoRead_data();
     void openViewerHoldsNoRead();
     void editUpdatesRowAtOnce();
+    void editKeepsARecordWhoseRowidIsMinusOne();
     void editFromMenuAndIncompleteRefused();
     void editFaultKeepsTyping_data();
     void editFaultKeepsTyping();
@@ -339,6 +340,32 @@ void TestRecordsView::editUpdatesRowAtOnce()
              (QStringList{"text '水风井3'", "real 3.5", "text '三日后应验\n''财'''", "text '2020/1/1 0:0'", "integer 6",
                           "integer 5", "integer 3"}));
     QCOMPARE(query(kAllColumns).at(0), (QStringList{"天地否1", "问财运", "应验", "2019/3/17 9:5", "1", "8", "1"}));
+}
+
+void TestRecordsView::editKeepsARecordWhoseRowidIsMinusOne()
+{
+    // -1 is a rowid like any other (another program may write one): the edited record stays selected
+    // where sorting moves it, not whatever row now stands where it stood.
+    seed({{"a", "q", "n", "t", "1", "8", "1"}, {"b", "q", "n", "t", "2", "7", "2"}});
+    execute({QStringLiteral("update info set rowid = -1 where 名称 = 'b'")});
+    QPointer<View> v = openView();
+    QTableView *table = tableOf(v);
+    clickHeader(table, 0);
+    if (table->horizontalHeader()->sortIndicatorOrder() != Qt::AscendingOrder)
+        clickHeader(table, 0);
+    QCOMPARE(shown(table, 0), (QStringList{"a", "b"}));
+    clickCell(table, 1, 0);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_F2);
+    QTRY_VERIFY(visibleTopLevel<EditRecord>());
+    EditRecord *e = visibleTopLevel<EditRecord>();
+    RecordFields fields = recordFields(e);
+    fields.title = QStringLiteral("0"); // sorts before "a" now
+    fillRecord(e, fields);
+    press(e, "pushButton_save");
+    QTRY_VERIFY(!visibleTopLevel<EditRecord>());
+    QCOMPARE(shown(table, 0), (QStringList{"0", "a"}));
+    QCOMPARE(table->selectionModel()->selectedRows(), QModelIndexList{table->model()->index(0, 0)});
 }
 
 void TestRecordsView::editFromMenuAndIncompleteRefused()
