@@ -6,15 +6,16 @@
 #
 #   folder     may include
 set(ZORVIN_LAYERS
-  "language  :"
+  "terminal  :"
+  "language  : terminal"
   "calendar  : velmor"
-  "json      :"
-  "casting   : calendar"
+  "json      : terminal"
+  "casting   : calendar language terminal"
   "reading   : calendar casting json language"
   "records   : casting json"
   "gui       : calendar casting language reading records"
   "app       : gui language"
-  "cli       : calendar casting json language reading records"
+  "cli       : calendar casting json language reading records terminal"
 )
 
 # Writes the table and every source of the folders' targets for check_layers.cmake, and makes every

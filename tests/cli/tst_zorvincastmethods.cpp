@@ -222,7 +222,7 @@ void TestZorvinCastMethods::badInput()
 void TestZorvinCastMethods::splitOfTwoLargestInts()
 {
     // Summed in 64 bits: no overflow, no negative total.
-    const ProgramRun r = run({"--words", "林", "--split", "2147483647,2147483647"});
+    const ProgramRun r = runCast({"--words", "林", "--split", "2147483647,2147483647"});
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(QString::fromUtf8(r.out).contains("共 4294967294 画"), r.out.constData());
 }
@@ -271,12 +271,12 @@ void TestZorvinCastMethods::charactersCountedInTheLanguage()
     // 觀 24 and 龍 16 by their own strokes in traditional Chinese; 27 each, the table's value for a
     // character it lacks, in simplified.
     const QStringList cast{"--json", "--characters", "觀龍", "--at", "2018-04-16 12:00"};
-    ProgramRun r = run(QStringList{"--lang", "zh-Hant"} + cast);
+    ProgramRun r = runCast(QStringList{"--lang", "zh-Hant"} + cast);
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(numbersOf(parsed(r.out)), QStringLiteral("24 16 40"));
-    r = run(QStringList{"--lang", "zh-Hans"} + cast);
+    QCOMPARE(numbersOf(jsonObject(r.out)), QStringLiteral("24 16 40"));
+    r = runCast(QStringList{"--lang", "zh-Hans"} + cast);
     QCOMPARE(r.exitCode, 0);
-    QCOMPARE(numbersOf(parsed(r.out)), QStringLiteral("27 27 54"));
+    QCOMPARE(numbersOf(jsonObject(r.out)), QStringLiteral("27 27 54"));
 }
 
 void TestZorvinCastMethods::outsideTheCalendar_data()
