@@ -597,7 +597,14 @@ bool Store::insert(const Entry &entry, QString *error)
     Values row;
     for (const QString &text : texts)
         row << asText(text);
-    return append({row}, error);
+    if (!entry.casting)
+        return append({row}, error);
+    return change([&](QString *failure) {
+        QSqlQuery q(database());
+        int preparedFor = -1;
+        return ensureTable(failure) && insertRow(q, preparedFor, schema::infoTable, row, failure)
+            && castingtable::add(database(), q.lastInsertId().toLongLong(), *entry.casting, {}, failure);
+    }, error);
 }
 
 bool Store::append(const QVector<Values> &rows, QString *error)
@@ -614,9 +621,12 @@ bool Store::append(const QVector<Values> &rows, QString *error)
     }, error);
 }
 
-bool Store::changeOneRow(const QString &statement, const QVariantList &values, QString *error)
+bool Store::changeOneRow(const QString &statement, const QVariantList &values, QString *error,
+                         const std::function<bool(QString *)> &before, const std::function<bool(QString *)> &after)
 {
     return change([&](QString *failure) {
+        if (before && !before(failure))
+            return false;
         QSqlQuery q(database());
         bool ran = q.prepare(statement);
         for (int i = 0; ran && i < values.size(); ++i)
@@ -629,7 +639,7 @@ bool Store::changeOneRow(const QString &statement, const QVariantList &values, Q
             tell(failure, QCoreApplication::translate("records", "the record is no longer in the database"));
             return false;
         }
-        return true;
+        return !after || after(failure);
     }, error);
 }
 
@@ -651,14 +661,21 @@ bool Store::update(qint64 rowid, const Edit &edit, QString *error)
     if (assignments.isEmpty())
         return true;
     values << rowid;
-    return changeOneRow(QStringLiteral("update %1 set %2 where rowid = ?")
-                            .arg(schema::infoTable, assignments.join(QStringLiteral(", "))),
-                        values, error);
+    // The rows of the table of castings linked to this one keep their link through the edit.
+    QVector<qint64> linked;
+    return changeOneRow(
+        QStringLiteral("update %1 set %2 where rowid = ?").arg(schema::infoTable, assignments.join(QStringLiteral(", "))),
+        values, error, [&](QString *failure) { return castingtable::linkedTo(database(), rowid, &linked, failure); },
+        [&](QString *failure) { return castingtable::copyKey(database(), rowid, linked, failure); });
 }
 
 bool Store::remove(qint64 rowid, QString *error)
 {
-    return changeOneRow(kDelete, {rowid}, error);
+    QVector<qint64> linked;
+    return changeOneRow(kDelete, {rowid}, error, [&](QString *failure) {
+        return castingtable::linkedTo(database(), rowid, &linked, failure)
+            && castingtable::removeRows(database(), linked, failure);
+    });
 }
 
 bool Store::beginStaging(QString *error)
@@ -718,7 +735,8 @@ bool Store::appendStaged(int *count, QString *error)
         return false;
     }
     const bool done = change([&](QString *failure) {
-        if (!ensureTable(failure))
+        qint64 before = 0;
+        if (!ensureTable(failure) || !castingtable::lastRowid(database(), &before, failure))
             return false;
         QSqlQuery q(database());
         if (!q.exec(kCopyStaged)) {
@@ -726,7 +744,7 @@ bool Store::appendStaged(int *count, QString *error)
             return false;
         }
         *count = q.numRowsAffected();
-        return true;
+        return castingtable::appendStaged(database(), before, *count, failure);
     }, error);
     discardStaging();
     return done;
@@ -742,6 +760,7 @@ void Store::discardStaging()
     if (open)
         q.exec(QStringLiteral("rollback"));
     q.exec(kDropStaging);
+    castingtable::discardStaged(database());
 }
 
 bool Store::readFrom(qint64 from, const QString &filter, int limit, QVector<Row> *rows, bool *end,
