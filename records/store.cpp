@@ -890,6 +890,11 @@ bool Store::readRows(const QVector<qint64> &rowids, QVector<Row> *rows, QString 
 
 bool Store::forEach(const std::function<bool(const Values &)> &visit, QString *error) const
 {
+    return forEachRow([&visit](const Row &row) { return visit(row.values); }, error);
+}
+
+bool Store::forEachRow(const std::function<bool(const Row &)> &visit, QString *error) const
+{
     bool exists = false;
     if (!tableExists(&exists, error))
         return false;
@@ -902,7 +907,7 @@ bool Store::forEach(const std::function<bool(const Values &)> &visit, QString *e
         if (!readFrom(from, QString(), kReadRows, &rows, &end, error))
             return false;
         for (const Row &row : rows)
-            if (!visit(row.values))
+            if (!visit(row))
                 return true;
         if (rows.isEmpty() || rows.last().rowid == std::numeric_limits<qint64>::max())
             break;

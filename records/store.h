@@ -181,6 +181,8 @@ public:
     // called between reads, never while one is open, and returns false to stop. No table yet counts
     // as no rows. Returns false with the driver's text when reading fails midway (not when visit stops).
     bool forEach(const std::function<bool(const Values &)> &visit, QString *error) const;
+    // The same, with each row's rowid.
+    bool forEachRow(const std::function<bool(const Row &)> &visit, QString *error) const;
 
     // For the table kept beside info (records/outcomes.h), which reads and changes through the same
     // connection, the same waiting and the same transactions.

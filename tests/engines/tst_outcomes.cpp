@@ -3,11 +3,13 @@
 // The table of castings and outcomes beside info, on real SQLite files: the migration from a book of info
 // alone, the save's one transaction, links that survive edits and a renumbering VACUUM, and links that
 // cannot be kept, which are reported and never attached to another casting.
+#include "records/exchange.h"
 #include "records/outcomes.h"
 #include "records/store.h"
 
 #include "recordstest.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 using records::Case;
@@ -96,6 +98,9 @@ private slots:
     void brokenLinksAreReportedNeverMisattached_data();
     void brokenLinksAreReportedNeverMisattached();
     void newerSchemaIsLeftAlone();
+    void exportAndImportCarryCases();
+    void importRefusesBadCase_data();
+    void importRefusesBadCase();
 
 private:
     QScopedPointer<WorkFolder> work;
@@ -340,6 +345,112 @@ void TestOutcomes::newerSchemaIsLeftAlone()
     // info itself reads and takes rows as before.
     QVERIFY2(store.insert(entry(QStringLiteral("新")), &error), qPrintable(error));
     QCOMPARE(query(QStringLiteral("select count(*) from info")).first().first(), QStringLiteral("2"));
+}
+
+void TestOutcomes::exportAndImportCarryCases()
+{
+    Store store(kDatabase);
+    QString error;
+    QVERIFY(store.open(Store::Access::ReadWrite, &error));
+    QVERIFY(store.insert(entry(QStringLiteral("无")), &error)); // a row of info alone
+    records::Entry e = entry(QStringLiteral("有"));
+    e.casting = facts(QStringLiteral("count"));
+    e.casting->inputs = QStringLiteral("{\"count\":5}");
+    e.casting->posture = QStringLiteral("sitting");
+    QVERIFY(store.insert(e, &error));
+    QVERIFY(records::setOutcome(store, 2, outcome(Result::Bad, QDate(2019, 3, 22), QStringLiteral("如期")), &error));
+    QVERIFY(store.insert(entry(QStringLiteral("旧")), &error));
+    QVERIFY(records::setOutcome(store, 3, outcome(Result::Even), &error));
+
+    QBuffer exported;
+    exported.open(QIODevice::WriteOnly);
+    QVERIFY2(records::exportJson(store, &exported, &error), qPrintable(error));
+    const QByteArray text = exported.data();
+    const QList<QByteArray> lines = text.split('\n');
+    // The row without a case is written exactly as before the table existed.
+    QCOMPARE(lines.at(1), QByteArray("  {\"名称\":\"无\",\"问事\":\"问\",\"占测\":\"验\",\"占测时间\":\"2019/3/17 9:5\","
+                                     "\"本卦上\":6,\"本卦下\":5,\"动爻\":3},"));
+    QCOMPARE(lines.at(2), QByteArray("  {\"名称\":\"有\",\"问事\":\"问\",\"占测\":\"验\",\"占测时间\":\"2019/3/17 9:5\","
+                                     "\"本卦上\":6,\"本卦下\":5,\"动爻\":3,\"zorvin_casting\":{\"moment\":"
+                                     "\"2019-03-17 09:05:00\",\"method\":\"count\",\"inputs\":\"{\\\"count\\\":5}\","
+                                     "\"topic\":\"求财\",\"posture\":\"sitting\",\"qian_kun_nuclear_from_changed\":false,"
+                                     "\"result\":\"凶\",\"result_date\":\"2019-03-22\",\"result_note\":\"如期\"}},"));
+
+    // Into a book that already has rows (and cases), so the new rows get new rowids.
+    QDir().mkdir(QStringLiteral("other"));
+    const QString other = QStringLiteral("other/info.db");
+    {
+        Store target(other);
+        QVERIFY(target.open(Store::Access::ReadWrite, &error));
+        records::Entry first = entry(QStringLiteral("先"));
+        first.casting = facts(QStringLiteral("numbers"));
+        QVERIFY(target.insert(first, &error));
+        QBuffer in;
+        in.setData(text);
+        in.open(QIODevice::ReadOnly);
+        int count = 0;
+        QVERIFY2(records::importJson(&in, target, &count, &error), qPrintable(error));
+        QCOMPARE(count, 3);
+        records::LinkCount links;
+        const QVector<Case> found = cases(target, &links);
+        QCOMPARE(links.linked, 3);
+        QCOMPARE(found.size(), 3);
+        QCOMPARE(found.at(1).rowid, 3);
+        QCOMPARE(found.at(1).facts.inputs, QStringLiteral("{\"count\":5}"));
+        QCOMPARE(found.at(1).facts.posture, QStringLiteral("sitting"));
+        QCOMPARE(found.at(1).outcome.result, Result::Bad);
+        QCOMPARE(found.at(1).outcome.note, QStringLiteral("如期"));
+        QCOMPARE(found.at(2).rowid, 4);
+        QCOMPARE(found.at(2).outcome.result, Result::Even);
+        QVERIFY(found.at(2).facts.isEmpty());
+        QCOMPARE(query(QStringLiteral("select 名称 from info where rowid = 3"), other).first().first(),
+                 QStringLiteral("有"));
+    }
+
+    // An export made before the table: imports as ever, making no cases.
+    const QString older = QStringLiteral("other/older.db");
+    QBuffer old;
+    old.setData(QByteArray("[\n  {\"名称\":\"旧\",\"问事\":\"问\",\"占测\":\"验\",\"占测时间\":\"2019/3/17 9:5\","
+                           "\"本卦上\":6,\"本卦下\":5,\"动爻\":3}\n]\n"));
+    old.open(QIODevice::ReadOnly);
+    int count = 0;
+    QVERIFY2(records::importJson(&old, older, &count, &error), qPrintable(error));
+    QCOMPARE(count, 1);
+    QCOMPARE(query(QStringLiteral("select count(*) from sqlite_master where name = 'zorvin_castings'"), older)
+                 .first().first(),
+             QStringLiteral("0"));
+}
+
+void TestOutcomes::importRefusesBadCase_data()
+{
+    QTest::addColumn<QByteArray>("theCase");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not an object") << QByteArray("5") << QStringLiteral("must be an object");
+    QTest::newRow("unknown key") << QByteArray("{\"mood\":\"good\"}") << QStringLiteral("unknown field");
+    QTest::newRow("result not one of three") << QByteArray("{\"result\":\"大吉\"}") << QStringLiteral("result must be");
+    QTest::newRow("date not a day") << QByteArray("{\"result_date\":\"2019-02-30\"}")
+                                    << QStringLiteral("result_date must be");
+    QTest::newRow("flag as text") << QByteArray("{\"qian_kun_nuclear_from_changed\":\"yes\"}")
+                                  << QStringLiteral("must be true, false or null");
+    QTest::newRow("number for text") << QByteArray("{\"method\":3}") << QStringLiteral("method must be text");
+}
+
+void TestOutcomes::importRefusesBadCase()
+{
+    QFETCH(QByteArray, theCase);
+    QFETCH(QString, said);
+    QBuffer in;
+    in.setData("[{\"名称\":\"甲\",\"问事\":\"问\",\"占测\":\"验\",\"占测时间\":\"2019/3/17 9:5\",\"本卦上\":6,"
+               "\"本卦下\":5,\"动爻\":3},\n{\"名称\":\"乙\",\"问事\":\"问\",\"占测\":\"验\",\"占测时间\":\"2019/3/17 "
+               "9:5\",\"本卦上\":6,\"本卦下\":5,\"动爻\":3,\"zorvin_casting\":"
+               + theCase + "}]");
+    in.open(QIODevice::ReadOnly);
+    int count = 0;
+    QString error;
+    QVERIFY(!records::importJson(&in, kDatabase, &count, &error));
+    QVERIFY2(error.startsWith(QLatin1String("record 2, field zorvin_casting: ")), qPrintable(error));
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QVERIFY(!QFile::exists(kDatabase));
 }
 
 QTEST_GUILESS_MAIN(TestOutcomes)
