@@ -563,6 +563,33 @@ json::Value toJson(const Statistics &s)
     return out;
 }
 
+QByteArray toCsv(const Statistics &s)
+{
+    const auto field = [](const QString &text) {
+        QString quoted = text;
+        if (!quoted.contains(QLatin1Char(',')) && !quoted.contains(QLatin1Char('"')))
+            return quoted;
+        return QLatin1Char('"') + quoted.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    const auto number = [](double x) { return QString::number(x, 'g', 10); };
+    QStringList lines{QStringLiteral("table,row,total,good,good_share,good_low,good_high,even,even_share,even_low,"
+                                     "even_high,bad,bad_share,bad_low,bad_high,test,p")};
+    for (const Table &t : s.tables) {
+        const QString kind = t.test.kind == TestKind::FisherExact ? QStringLiteral("fisher_exact")
+            : t.test.kind == TestKind::ChiSquare                 ? QStringLiteral("chi_square")
+                                                                 : QString();
+        for (const Row &row : t.rows) {
+            QStringList cells{byKey(t.by), field(row.name), QString::number(row.total)};
+            for (int j = 0; j < resultCount; ++j)
+                cells << QString::number(row.counts[j]) << number(row.shares[j].share) << number(row.shares[j].low)
+                      << number(row.shares[j].high);
+            cells << kind << (kind.isEmpty() ? QString() : number(t.test.p));
+            lines << cells.join(QLatin1Char(','));
+        }
+    }
+    return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
 QString methodNote()
 {
     return tr("只数已给出结果（吉、平、凶）的记录；区间为 Wilson 95% 区间；检验看结果是否随关系而不同："

@@ -118,6 +118,11 @@ QString shareText(const Interval &interval);
 json::Value toJson(const Statistics &s);
 QString toText(const Statistics &s);
 
+// Every table as CSV (RFC 4180, UTF-8 with a byte-order mark): one line per row of each table, with the
+// table's key, the row's name, its total and, for 吉, 平 and 凶, the count, the share and its interval,
+// then the test's kind and p-value.
+QByteArray toCsv(const Statistics &s);
+
 // What the statistics count and how, for the window and the text: the kinds of outcome, the interval, the
 // tests, and that the figures are the book's own.
 QString methodNote();
