@@ -5,7 +5,7 @@
 #include "casebook/casebook.h"
 
 #include "calendar/names.h"
-#include "reading/render.h"
+#include "casting/methods.h"
 #include "reading/topics.h"
 
 #include <QCoreApplication>
@@ -20,8 +20,6 @@ namespace casebook {
 namespace {
 
 using records::castingtable::Result;
-
-constexpr casting::Method kLastMethod = casting::Method::Lines;
 
 QString tr(const char *text)
 {
@@ -47,16 +45,14 @@ reading::Posture postureOf(const QString &key)
     return reading::Posture::Unknown;
 }
 
-// The method of a key as reading::methodKey writes it; false for an unknown key.
+// The method of a key as the method table writes it; false for an unknown key.
 bool methodOf(const QString &key, casting::Method *method)
 {
-    for (int m = 0; m <= int(kLastMethod); ++m) {
-        if (reading::methodKey(casting::Method(m)) == key) {
-            *method = casting::Method(m);
-            return true;
-        }
-    }
-    return false;
+    const casting::MethodTraits *traits = key.isEmpty() ? nullptr : casting::methodByKey(key);
+    if (!traits)
+        return false;
+    *method = traits->method;
+    return true;
 }
 
 json::Value intList(const QVector<int> &values)
@@ -274,7 +270,7 @@ CastingFacts factsOf(const casting::Casting &c, const reading::Options &options)
     CastingFacts f;
     if (c.hasMoment)
         f.moment = momentText(c.moment);
-    f.method = reading::methodKey(c.input.method);
+    f.method = casting::methodKey(c.input.method);
     f.inputs = QString::fromUtf8(json::write(inputsOf(c)));
     f.topic = reading::topicName(options.topic, reading::Script::Simplified);
     f.posture = postureKey(options.posture);
@@ -289,7 +285,7 @@ void castingOf(const records::Case &c, casting::Casting *casting, reading::Optio
     casting::Method method;
     if (methodOf(c.facts.method, &method)) {
         casting->input.method = method;
-        if (reading::hasCastingTotal(method))
+        if (casting::hasCastingTotal(method))
             rawOf(c.facts.inputs, &casting->reduction.raw);
     }
     casting->hasMoment = momentOf(c.facts.moment, &casting->moment);
@@ -346,10 +342,9 @@ Statistics compute(const QVector<records::Case> &cases, const records::LinkCount
                 t.rows.append({reading::topicName(topic, reading::Script::Simplified), reading::topicName(topic),
                                {0, 0, 0}, 0, {}});
         } else if (by == By::Method) {
-            for (int m = 0; m <= int(kLastMethod); ++m)
-                if (casting::Method(m) != casting::Method::Record)
-                    t.rows.append({reading::methodKey(casting::Method(m)), reading::methodName(casting::Method(m)),
-                                   {0, 0, 0}, 0, {}});
+            for (const casting::MethodTraits &m : casting::methodTable())
+                if (m.method != casting::Method::Record)
+                    t.rows.append({casting::methodKey(m.method), casting::methodName(m.method), {0, 0, 0}, 0, {}});
         } else {
             for (const reading::Relation r : kRelationOrder)
                 t.rows.append({reading::relationName(r, stageOf(by)), QString(), {0, 0, 0}, 0, {}});
@@ -378,7 +373,7 @@ Statistics compute(const QVector<records::Case> &cases, const records::LinkCount
         // Only a casting with a total needs its own reading; every other one shares the reading of its
         // hexagram and options.
         qint64 rawDong = 0;
-        if (hasMethod && reading::hasCastingTotal(method)) {
+        if (hasMethod && casting::hasCastingTotal(method)) {
             casting::RawNumbers raw;
             if (rawOf(c.facts.inputs, &raw))
                 rawDong = raw.dong;
