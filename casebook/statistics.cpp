@@ -166,7 +166,8 @@ Interval wilson(int k, int n)
     const double denominator = 1 + z2 / n;
     const double centre = (p + z2 / (2.0 * n)) / denominator;
     const double half = kZ / denominator * std::sqrt(p * (1 - p) / n + z2 / (4.0 * n * n));
-    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // At k = 0 the lower end is 0 and at k = n the upper end 1 exactly; rounding would leave a trace.
+    return {p, k == 0 ? 0.0 : std::max(0.0, centre - half), k == n ? 1.0 : std::min(1.0, centre + half)};
 }
 
 bool fisherExact(const QVector<QVector<int>> &counts, qint64 budget, double *p, double *observed)
