@@ -133,14 +133,16 @@ bool rawOf(const QString &inputs, casting::RawNumbers *raw)
     return true;
 }
 
+// "YYYY-MM-DD HH:MM:SS" read by hand: QDateTime's parser consults the time zone on every call.
 bool momentOf(const QString &text, SolarInputs *moment)
 {
-    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!t.isValid())
+    if (text.size() != 19)
         return false;
-    *moment = {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
-               t.time().second()};
-    return true;
+    const auto number = [&text](int from, int length, bool *ok) { return text.midRef(from, length).toInt(ok); };
+    bool ok[6];
+    *moment = {number(0, 4, &ok[0]), number(5, 2, &ok[1]), number(8, 2, &ok[2]),
+               number(11, 2, &ok[3]), number(14, 2, &ok[4]), number(17, 2, &ok[5])};
+    return std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }) && isValidMoment(*moment);
 }
 
 // The relations of a table's rows, in the order asked for: 用生体, 比和, 体克用, 体生用, 用克体.

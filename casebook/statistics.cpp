@@ -252,8 +252,19 @@ TestResult independence(const QVector<QVector<int>> &counts, qint64 budget)
     if (t.rows < 2 || t.columns < 2)
         return t;
     t.degrees = (t.rows - 1) * (t.columns - 1);
+    // The tables with these margins are at most the ways of splitting each row but the last among the
+    // columns, Π C(R_i + c − 1, c − 1); where that bound is within the budget the exact test is sure to
+    // finish; beyond it the counts are large enough for chi-square.
+    double bound = 1;
+    for (int i = 0; i + 1 < t.rows && bound <= double(budget); ++i) {
+        int sum = 0;
+        for (const int v : table.at(i))
+            sum += v;
+        for (int k = 1; k < t.columns; ++k)
+            bound *= double(sum + k) / k;
+    }
     double p = 1, observed = 0;
-    if (fisherExact(table, budget, &p, &observed)) {
+    if (bound <= double(budget) && fisherExact(table, budget, &p, &observed)) {
         t.kind = TestKind::FisherExact;
         t.p = p;
         t.statistic = observed;

@@ -84,7 +84,9 @@ bool readRows(const Store &store, bool withResultOnly, QVector<Case> *cases, QVe
             if (!q.value(10).isNull())
                 c.facts.qianKunNuclearFromChanged = q.value(10).toLongLong() != 0;
             c.outcome.result = castingtable::resultOf(q.value(11).toString()).value_or(castingtable::Result::Unknown);
-            c.outcome.date = QDate::fromString(q.value(12).toString(), Qt::ISODate);
+            const QString date = q.value(12).toString();
+            if (date.size() == 10) // YYYY-MM-DD, read by hand: the general parser costs more than the rest
+                c.outcome.date = QDate(date.leftRef(4).toInt(), date.midRef(5, 2).toInt(), date.midRef(8, 2).toInt());
             c.outcome.note = q.value(13).toString();
             const bool ok = q.value(14).toLongLong() != 0;
             c.link = ok ? Link::Linked : Link::Lost;
