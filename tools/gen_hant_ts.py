@@ -30,7 +30,7 @@ import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The folders that hold user-visible strings; tests and tools hold none.
-SOURCE_FOLDERS = ["app", "calendar", "casting", "cli", "gui", "language", "reading", "records"]
+SOURCE_FOLDERS = ["app", "calendar", "casebook", "casting", "cli", "gui", "language", "reading", "records"]
 EXTENSIONS = (".cpp", ".h", ".ui")
 CORRECTIONS = os.path.join("translations", "hant-corrections.tsv")
 OPENCC_CONFIG = "s2tw.json"
