@@ -24,6 +24,11 @@ RecordsModel::RecordsModel(Store *source, QObject *parent)
 
 bool RecordsModel::refresh(QString *error)
 {
+    return reread(true, error);
+}
+
+bool RecordsModel::reread(bool withResults, QString *error)
+{
     beginResetModel();
     rows.clear();
     sorted.clear();
@@ -37,7 +42,7 @@ bool RecordsModel::refresh(QString *error)
         exhausted = false;
         // The outcomes are an addition: a book whose table of castings cannot be read shows none.
         QString unread;
-        if (!resultsByRowid(*store, &results, &unread))
+        if (withResults && !resultsByRowid(*store, &results, &unread))
             results.clear();
         if (column >= 0) {
             ok = store->sortedRowids(filterText, column, order, &sorted, error);
@@ -91,7 +96,7 @@ void RecordsModel::setFilter(const QString &text)
         return;
     filterText = text;
     QString error;
-    if (!refresh(&error))
+    if (!reread(false, &error))
         emit failed(error);
 }
 
@@ -108,7 +113,7 @@ void RecordsModel::setResultFilter(std::optional<castingtable::Result> result)
         return;
     resultFilter = result;
     QString error;
-    if (!refresh(&error))
+    if (!reread(false, &error))
         emit failed(error);
 }
 
@@ -121,7 +126,7 @@ void RecordsModel::sort(int sortColumn, Qt::SortOrder sortOrder)
     column = sortColumn;
     order = sortOrder;
     QString error;
-    if (!refresh(&error))
+    if (!reread(false, &error))
         emit failed(error);
 }
 

@@ -16,7 +16,8 @@ namespace records {
 
 // Columns 0–6 are those of schema::columns, named in the header; column 7 is the rowid, for the view
 // to hide; column 8 (resultColumn) is how the casting came out (吉, 平, 凶, empty when not known), from
-// the table of castings beside info (records/outcomes.h), read again with every refresh. Rows are fetched in chunks as a view asks for them, each chunk in one short read of the
+// the table of castings beside info (records/outcomes.h), read again with every refresh() (a new filter or
+// order keeps those read last, so that typing into a filter does not read them anew at every key). Rows are fetched in chunks as a view asks for them, each chunk in one short read of the
 // store, so the model never keeps a read open: another program's change goes in between chunks,
 // whatever the viewer shows. In stored order the filter is part of each chunk's read, so opening and
 // filtering cost the same for a hundred rows as for a hundred thousand; sorted, the model reads the
@@ -76,6 +77,8 @@ signals:
     void failed(const QString &error);
 
 private:
+    // refresh(), reading the outcomes again only when withResults.
+    bool reread(bool withResults, QString *error);
     // Reads the next chunk into *chunk; false with the driver's text.
     bool fetch(QVector<Row> *chunk, QString *error);
 
