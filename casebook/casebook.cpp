@@ -32,6 +32,8 @@ QString postureKey(reading::Posture p)
     case reading::Posture::Walking: return QStringLiteral("walking");
     case reading::Posture::Standing: return QStringLiteral("standing");
     case reading::Posture::Sitting: return QStringLiteral("sitting");
+    case reading::Posture::Running: return QStringLiteral("running");
+    case reading::Posture::Lying: return QStringLiteral("lying");
     case reading::Posture::Unknown: break;
     }
     return QString();
@@ -39,7 +41,8 @@ QString postureKey(reading::Posture p)
 
 reading::Posture postureOf(const QString &key)
 {
-    for (const reading::Posture p : {reading::Posture::Walking, reading::Posture::Standing, reading::Posture::Sitting})
+    for (const reading::Posture p : {reading::Posture::Walking, reading::Posture::Standing, reading::Posture::Sitting,
+                                     reading::Posture::Running, reading::Posture::Lying})
         if (postureKey(p) == key)
             return p;
     return reading::Posture::Unknown;

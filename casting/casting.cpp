@@ -8,10 +8,12 @@
 #include "calendar/calendarlibrary.h"
 #include "calendar/names.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTime>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace casting {
 
@@ -107,8 +109,13 @@ bool fieldAccepts(const char *pattern, const QString &text)
     // acceptable, and so is a text that can still grow into one (a partial match, or nothing yet).
     if (text.isEmpty())
         return true;
-    const QRegularExpression rx(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
-    const QRegularExpressionMatch m = rx.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
+    // Compiled once per pattern (and thread): compiling costs a hundred times the match.
+    thread_local QHash<QByteArray, QRegularExpression> compiled;
+    auto it = compiled.find(QByteArray::fromRawData(pattern, int(std::strlen(pattern))));
+    if (it == compiled.end())
+        it = compiled.insert(QByteArray(pattern),
+                             QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern))));
+    const QRegularExpressionMatch m = it->match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
     return m.hasMatch() || m.hasPartialMatch();
 }
 

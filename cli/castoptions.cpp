@@ -40,7 +40,7 @@ QString listed(const QStringList &options, const QString &last = QStringLiteral(
 }
 
 // The method options in the table's order, each once (the date's three ways share one).
-QVector<const casting::MethodTraits *> optionRows()
+QVector<const casting::MethodTraits *> findOptionRows()
 {
     QVector<const casting::MethodTraits *> rows;
     QStringList seen;
@@ -51,6 +51,63 @@ QVector<const casting::MethodTraits *> optionRows()
         rows << &row;
     }
     return rows;
+}
+
+const QVector<const casting::MethodTraits *> &optionRows()
+{
+    static const QVector<const casting::MethodTraits *> rows = findOptionRows();
+    return rows;
+}
+
+// What the checks of every casting need from the tables, worked out once: the method options as the
+// messages list them, and the groups of options that go with one option.
+struct Group
+{
+    const char *goesWith;
+    QStringList names;             // the group's options, dashed
+    QVector<const char *> members; // the same, as the parser knows them
+    bool required = false;
+};
+
+struct Tables
+{
+    QStringList methodOptions, hourMethods, ownHourMethods;
+    QVector<Group> groups; // in the order of the companion table
+    QMap<QString, int> arity; // the options that take several values: how many each takes
+
+    Tables()
+    {
+        for (const casting::MethodTraits *row : optionRows()) {
+            methodOptions << dashed(row->option);
+            if (row->book && !row->namesOwnHour)
+                hourMethods << dashed(row->option);
+            if (row->namesOwnHour)
+                ownHourMethods << dashed(row->option);
+            if (row->arity > 1)
+                arity.insert(QString::fromUtf8(row->option), row->arity);
+        }
+        QStringList seen;
+        for (const casting::CompanionOption &c : casting::companionOptions()) {
+            if (!c.goesWith || seen.contains(QLatin1String(c.goesWith)))
+                continue;
+            seen << QString::fromUtf8(c.goesWith);
+            Group group{c.goesWith, {}, {}, false};
+            for (const casting::CompanionOption &other : casting::companionOptions()) {
+                if (other.goesWith && qstrcmp(other.goesWith, c.goesWith) == 0) {
+                    group.names << dashed(other.name);
+                    group.members << other.name;
+                    group.required = group.required || other.required;
+                }
+            }
+            groups << group;
+        }
+    }
+};
+
+const Tables &tables()
+{
+    static const Tables t;
+    return t;
 }
 
 // The rows that share the option of `row` (the date's ways), in the table's order.
@@ -110,11 +167,7 @@ bool readValue(const casting::MethodValue &v, const QString &text, casting::Inpu
 
 QStringList takeMultiValues(const QStringList &arguments, QMap<QString, QStringList> *values)
 {
-    QMap<QString, int> arity;
-    for (const casting::MethodTraits *row : optionRows()) {
-        if (row->arity > 1)
-            arity.insert(QString::fromUtf8(row->option), row->arity);
-    }
+    const QMap<QString, int> &arity = tables().arity;
     QStringList rest;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
@@ -181,9 +234,9 @@ QList<QCommandLineOption> castOptions()
                                                  "traditional characters).")
                                       .arg(topicNames()),
                                   QStringLiteral("name"))
-            << option("posture", "For the 应期 of a casting from an object and direction, counts, sounds or lengths: "
-                                 "how the asker stood, walking (half the total), standing (the total) or sitting "
-                                 "(twice the total).",
+            << option("posture", "For the 应期 of a casting from an object and direction (后天): how the asker was, "
+                                 "walking (half the total), standing (the total), sitting (twice the total), running "
+                                 "or lying (faster or slower still; the book gives no count).",
                       "posture")
             << option("qian-kun-nuclear-from-changed", "The rule 乾坤无互，互其变卦: 乾为天 and 坤为地 take the "
                                                        "nuclear trigrams of their changed hexagram.")
@@ -200,8 +253,12 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
 {
     QMap<QString, QStringList> multi;
     const QStringList rest = takeMultiValues(arguments, &multi);
-    QCommandLineParser parser;
-    parser.addOptions(castOptions());
+    // One parser for every casting of a thread (each line of a batch): parse() starts afresh, and
+    // building a parser with its options costs more than the casting.
+    thread_local QCommandLineParser shared;
+    thread_local const bool optionsAdded = shared.addOptions(castOptions());
+    Q_UNUSED(optionsAdded)
+    QCommandLineParser &parser = shared;
     if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + rest))
         return badInput(parser.errorText());
     auto isSet = [&parser](const char *name) { return parser.isSet(QString::fromUtf8(name)); };
@@ -212,15 +269,10 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
         return badInput(QStringLiteral("--lang goes on the command line, for the whole batch"));
 
     // Exactly one method.
+    const Tables &t = tables();
     const casting::MethodTraits *chosen = nullptr;
     int given = 0;
-    QStringList methodOptions, hourMethods, ownHourMethods;
     for (const casting::MethodTraits *row : optionRows()) {
-        methodOptions << dashed(row->option);
-        if (row->book && !row->namesOwnHour)
-            hourMethods << dashed(row->option);
-        if (row->namesOwnHour)
-            ownHourMethods << dashed(row->option);
         if (isSet(row->option)) {
             chosen = row;
             ++given;
@@ -228,7 +280,7 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
     }
     if (given != 1)
         return badInput(QStringLiteral("choose exactly one of %1 (see --help)")
-                            .arg(methodOptions.join(QStringLiteral(", "))));
+                            .arg(t.methodOptions.join(QStringLiteral(", "))));
     if (!parser.positionalArguments().isEmpty())
         return badInput(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
     if (takesMoment(*chosen) && isSet("at"))
@@ -236,30 +288,21 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
                             .arg(dashed(chosen->option)));
 
     // The options that go with one method: each group in the order of the companion table.
-    QStringList groups;
-    for (const casting::CompanionOption &c : casting::companionOptions()) {
-        if (!c.goesWith || groups.contains(QLatin1String(c.goesWith)))
-            continue;
-        groups << QString::fromUtf8(c.goesWith);
-        QStringList names;
-        bool anySet = false, required = false;
-        for (const casting::CompanionOption &other : casting::companionOptions()) {
-            if (other.goesWith && qstrcmp(other.goesWith, c.goesWith) == 0) {
-                names << dashed(other.name);
-                anySet = anySet || isSet(other.name);
-                required = required || other.required;
-            }
-        }
-        if (required && anySet != isSet(c.goesWith))
-            return badInput(QStringLiteral("%1 and %2 go together").arg(dashed(c.goesWith), listed(names)));
-        if (!required && anySet && !isSet(c.goesWith))
+    for (const Group &group : t.groups) {
+        bool anySet = false;
+        for (const char *member : group.members)
+            anySet = anySet || isSet(member);
+        const QStringList &names = group.names;
+        if (group.required && anySet != isSet(group.goesWith))
+            return badInput(QStringLiteral("%1 and %2 go together").arg(dashed(group.goesWith), listed(names)));
+        if (!group.required && anySet && !isSet(group.goesWith))
             return badInput(QStringLiteral("%1 %2 with %3")
                                 .arg(listed(names), names.size() == 1 ? QStringLiteral("goes") : QStringLiteral("go"),
-                                     dashed(c.goesWith)));
+                                     dashed(group.goesWith)));
     }
     if (isSet("hour") && !(chosen->book && !chosen->namesOwnHour))
         return badInput(QStringLiteral("--hour goes with %1 (%2 names its own hour)")
-                            .arg(listed(hourMethods), listed(ownHourMethods)));
+                            .arg(listed(t.hourMethods), listed(t.ownHourMethods)));
     if (isSet("hour") && isSet("at"))
         return badInput(QStringLiteral("give the hour with --at or with --hour, not both"));
     if (chosen->namesOwnHour && isSet("at"))
@@ -328,8 +371,13 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
             options.posture = reading::Posture::Standing;
         else if (p == QLatin1String("sitting"))
             options.posture = reading::Posture::Sitting;
+        else if (p == QLatin1String("running"))
+            options.posture = reading::Posture::Running;
+        else if (p == QLatin1String("lying"))
+            options.posture = reading::Posture::Lying;
         else
-            return badInput(QStringLiteral("--posture must be walking, standing or sitting, not %1").arg(p));
+            return badInput(
+                QStringLiteral("--posture must be walking, running, standing, sitting or lying, not %1").arg(p));
     }
     if (isSet("topic")) {
         options.topic = reading::topicNamed(value("topic"));

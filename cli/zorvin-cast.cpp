@@ -7,7 +7,9 @@
 #include "cli/castoptions.h"
 #include "reading/reading.h"
 #include "json/json.h"
+#include "json/writer.h"
 #include "reading/render.h"
+#include "reading/renderjson.h"
 #include "language/language.h"
 #include "version.h"
 
@@ -17,8 +19,18 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -55,12 +67,12 @@ struct Outcome
     int code = Ok;
     QByteArray out;
     QString error;
-    json::Value document; // the JSON object of the reading, when cast
+    reading::Reading reading; // in a batch, when cast
 };
 
 Outcome badInput(const QString &error)
 {
-    return {castoptions::BadInput, QByteArray(), error, json::Value()};
+    return {castoptions::BadInput, QByteArray(), error, reading::Reading()};
 }
 
 // Casts from one command line's arguments (without the program's name).
@@ -71,14 +83,13 @@ Outcome castArguments(const QStringList &arguments, Library &library, castoption
         return badInput(parsed.error);
     const casting::Casting c = casting::cast(parsed.request.input, library.get());
     if (!c.isCast())
-        return {castoptions::refusalCode(c.refusal), QByteArray(), casting::commandRefusalMessage(c), json::Value()};
-    const reading::Reading r = reading::read(c, parsed.request.options);
+        return {castoptions::refusalCode(c.refusal), QByteArray(), casting::commandRefusalMessage(c),
+                reading::Reading()};
     Outcome outcome;
-    if (source == castoptions::Source::BatchLine)
-        outcome.document = reading::toJson(r);
-    else
-        outcome.out = parsed.request.json ? json::write(reading::toJson(r), json::Indent::Spaces2) + '\n'
-                                          : reading::toText(r).toUtf8();
+    outcome.reading = reading::read(c, parsed.request.options);
+    if (source == castoptions::Source::CommandLine)
+        outcome.out = parsed.request.json ? reading::toJsonText(outcome.reading, json::Indent::Spaces2) + '\n'
+                                          : reading::toText(outcome.reading).toUtf8();
     return outcome;
 }
 
@@ -129,35 +140,119 @@ bool splitShellWords(const QString &line, QStringList *words)
     return true;
 }
 
-// --batch: one casting per line of standard input, one JSON object per line of standard output; a
-// line that does not cast gives {"line", "error", "status"} instead. Blank lines and lines starting
-// with "#" are skipped. Returns the highest status of any line (0 when every line was cast).
-int runBatch(Library &library)
+// --batch --fields: the parts of each reading a batch writes.
+QCommandLineOption fieldsOption()
 {
-    QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read standard input"));
-        return BadInput;
+    return QCommandLineOption(QStringLiteral("fields"),
+                              QStringLiteral("With --batch: only these parts of each reading, separated by commas: %1 "
+                                             "(default: all).")
+                                  .arg(reading::jsonPartNames()),
+                              QStringLiteral("part,…"));
+}
+
+// Reads up to size bytes of standard input as soon as any are there: 0 at the end, -1 on an error.
+long long readInput(char *buffer, unsigned size)
+{
+    for (;;) {
+#ifdef _WIN32
+        const int n = ::_read(0, buffer, size);
+#else
+        const ssize_t n = ::read(0, buffer, size);
+#endif
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
     }
+}
+
+void writeOutput(std::string &out)
+{
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    out.clear();
+}
+
+// One line of a batch (without its end of line) as its JSON object and a newline, written by w at the
+// end of out; returns the line's status (Ok for a line skipped).
+int batchLine(const char *bytes, int size, int number, Library &library, unsigned parts, json::Writer &w,
+              std::string &out)
+{
+    auto refuse = [&](int code, const QString &error) {
+        w.beginObject();
+        w.key("line");
+        w.integer(number);
+        w.key("error");
+        w.string(error);
+        w.key("status");
+        w.integer(code);
+        w.endObject();
+        out += '\n';
+        return code;
+    };
+    // QString would end the text at a NUL byte and cast from what comes before it.
+    if (std::memchr(bytes, '\0', size_t(size)))
+        return refuse(BadInput, QStringLiteral("the line holds a NUL byte"));
+    const QString line = QString::fromUtf8(bytes, size).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        return Ok;
+    QStringList words;
+    const Outcome outcome = splitShellWords(line, &words)
+        ? castArguments(words, library, castoptions::Source::BatchLine)
+        : badInput(QStringLiteral("unterminated quote"));
+    if (outcome.code != Ok)
+        return refuse(outcome.code, outcome.error);
+    w.beginObject();
+    w.key("line");
+    w.integer(number);
+    reading::writeJsonMembers(w, outcome.reading, parts);
+    w.endObject();
+    out += '\n';
+    return Ok;
+}
+
+// --batch: one casting per line of standard input, one JSON object per line of standard output,
+// beginning with its line number; a line that does not cast gives {"line", "error", "status"}
+// instead. Blank lines and lines starting with "#" are skipped. Output is written whenever every
+// line read so far is answered (so that a program may write a line and wait for its answer) and
+// whenever 256 KiB are waiting. Returns the highest status of any line (0 when every line was cast).
+int runBatch(Library &library, unsigned parts)
+{
+    constexpr unsigned kReadSize = 64 * 1024;
+    constexpr std::size_t kFlushSize = 256 * 1024;
     int worst = Ok;
     int number = 0;
-    while (!input.atEnd()) {
-        const QString line = QString::fromUtf8(input.readLine()).trimmed();
-        ++number;
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        QStringList words;
-        Outcome outcome = splitShellWords(line, &words) ? castArguments(words, library, castoptions::Source::BatchLine)
-                                                        : badInput(QStringLiteral("unterminated quote"));
-        json::Value document = outcome.document;
-        if (outcome.code != Ok) {
-            document = {{"line", number}, {"error", outcome.error}, {"status", outcome.code}};
-            worst = std::max(worst, outcome.code);
+    std::string out;
+    out.reserve(kFlushSize + kReadSize);
+    json::Writer w(out);
+    QByteArray pending; // read, not yet answered: the start of an unfinished line
+    std::vector<char> chunk(kReadSize);
+    for (;;) {
+        const long long n = readInput(chunk.data(), kReadSize);
+        if (n < 0) {
+            const int why = errno;
+            writeOutput(out);
+            printError(QStringLiteral("cannot read standard input: %1").arg(QString::fromLocal8Bit(std::strerror(why))));
+            return std::max(worst, int(BadInput));
         }
-        const QByteArray text = json::write(document) + '\n';
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        if (n == 0)
+            break;
+        pending.append(chunk.data(), int(n));
+        const char *data = pending.constData();
+        int from = 0;
+        for (const char *end; (end = static_cast<const char *>(
+                                   std::memchr(data + from, '\n', size_t(pending.size() - from))));) {
+            const int length = int(end - (data + from));
+            worst = std::max(worst, batchLine(data + from, length, ++number, library, parts, w, out));
+            from += length + 1;
+            if (out.size() >= kFlushSize)
+                writeOutput(out);
+        }
+        pending.remove(0, from);
+        writeOutput(out);
     }
-    std::fflush(stdout);
+    if (!pending.isEmpty()) // a last line without its end of line
+        worst = std::max(worst, batchLine(pending.constData(), pending.size(), ++number, library, parts, w, out));
+    writeOutput(out);
     return worst;
 }
 
@@ -186,13 +281,16 @@ int main(int argc, char **argv)
         "              | --words TEXT [--strokes a,b,…] [--split L,R] [--tones t1,t2,…]\n"
         "              | --lines UPPER LOWER MOVING   [--at \"YYYY-MM-DD HH:MM[:SS]\" | --hour BRANCH]\n"
         "  zorvin-cast [--json] --lunar YEAR_BRANCH MONTH DAY HOUR_BRANCH [--add K]\n"
-        "  zorvin-cast --batch < castings.txt   (one line of the options above per casting; JSON Lines out)\n"
-        "  with any casting: [--topic NAME] [--posture walking|standing|sitting] [--qian-kun-nuclear-from-changed]\n"
+        "  zorvin-cast --batch [--fields LIST] < castings.txt   (one line of the options above per casting; JSON\n"
+        "              Lines out, each object with its \"line\")\n"
+        "  with any casting: [--topic NAME] [--posture walking|running|standing|sitting|lying] [--qian-kun-nuclear-from-changed]\n"
         "  and on the command line: [--lang zh-Hans|zh-Hant] (names, texts and reading in that script; JSON keys\n"
         "  stay as they are)"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions(castoptions::castOptions());
+    const QCommandLineOption fields = fieldsOption();
+    parser.addOption(fields);
     QMap<QString, QStringList> multi;
     // Parsed once here for --help, --version and --batch; each casting parses its own arguments again.
     if (!parser.parse(castoptions::takeMultiValues(app.arguments(), &multi))) {
@@ -217,15 +315,26 @@ int main(int argc, char **argv)
     const QCommandLineOption lang = language::commandLineOption();
     if (parser.isSet(batch)) {
         const QStringList given = parser.optionNames();
-        const bool onlyBatch = std::all_of(given.begin(), given.end(), [&batch, &lang](const QString &name) {
-            return batch.names().contains(name) || lang.names().contains(name);
+        const bool onlyBatch = std::all_of(given.begin(), given.end(), [&](const QString &name) {
+            return batch.names().contains(name) || lang.names().contains(name) || fields.names().contains(name);
         });
         if (!onlyBatch || !parser.positionalArguments().isEmpty() || !multi.isEmpty()) {
             printError(QStringLiteral("--batch takes its castings from standard input, one per line, and no other "
-                                      "option but --lang"));
+                                      "option but --lang and --fields"));
             return BadInput;
         }
-        return runBatch(library);
+        unsigned parts = reading::AllJsonParts;
+        QString unknown;
+        if (parser.isSet(fields) && !reading::jsonPartsFromText(parser.value(fields), &parts, &unknown)) {
+            printError(QStringLiteral("--fields takes parts of %1, separated by commas, not %2")
+                           .arg(reading::jsonPartNames(), unknown));
+            return BadInput;
+        }
+        return runBatch(library, parts);
+    }
+    if (parser.isSet(fields)) {
+        printError(QStringLiteral("--fields goes with --batch"));
+        return BadInput;
     }
     const Outcome outcome = castArguments(app.arguments().mid(1), library, castoptions::Source::CommandLine);
     if (outcome.code != Ok) {

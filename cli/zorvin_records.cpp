@@ -59,7 +59,6 @@ const char kDescription[] =
 const QString kStandardOutput = QStringLiteral("standard output");
 
 // Output is written in pieces of about this size (bytes).
-constexpr int kFlushSize = 256 * 1024;
 
 // A name from the command line as a message shows it: control characters escaped, so that nothing
 // typed or pasted can steer the terminal.
@@ -137,11 +136,9 @@ void appendListed(QByteArray &out, const QVariant &v)
     case QMetaType::LongLong:
         out += QByteArray::number(v.toLongLong());
         return;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        out += std::isinf(d) ? QByteArray(d > 0 ? "Infinity" : "-Infinity") : json::write(json::Value(d));
+    case QMetaType::Double:
+        records::appendReal(out, v.toDouble());
         return;
-    }
     case QMetaType::QByteArray:
         out += "<blob of " + QByteArray::number(v.toByteArray().size()) + " bytes>";
         return;
@@ -179,31 +176,24 @@ int list(const QString &path, QFile &out)
         return kFailed;
     // Streamed as it is read, so memory stays bounded whatever the size of the book.
     QByteArray text = schema::columns.join(QLatin1Char('\t')).toUtf8() + '\n';
-    bool written = true;
-    const auto write = [&out, &text] {
-        const bool ok = out.write(text) == text.size();
-        text.clear();
-        return ok;
-    };
     QString error;
-    const bool read = store.forEach([&](const records::Values &row) {
+    records::Side side = records::Side::Book;
+    bool done = records::streamRows(store, &out, text, [](QByteArray &b, const records::Values &row) {
         for (int c = 0; c < row.size(); ++c) {
             if (c > 0)
-                text += '\t';
-            appendListed(text, row.at(c));
+                b += '\t';
+            appendListed(b, row.at(c));
         }
-        text += '\n';
-        if (text.size() >= kFlushSize)
-            written = write();
-        return written;
-    }, &error);
-    if (read && written)
-        written = write() && out.flush();
+        b += '\n';
+    }, &error, &side);
+    bool written = side != records::Side::File;
+    if (done && !out.flush())
+        written = false;
     if (!written) {
         say(QStringLiteral("%1: cannot write the list: %2").arg(kStandardOutput, out.errorString()));
         return kFailed;
     }
-    if (!read) {
+    if (!done) {
         say(QStringLiteral("%1: %2").arg(named(path), error));
         return kFailed;
     }

@@ -3,6 +3,7 @@
 // The adapter over nlohmann's JSON: QString conversion, the program's written forms, and a strict
 // reader built on nlohmann's SAX interface.
 #include "json/json.h"
+#include "json/writer.h"
 
 #include <QIODevice>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <unordered_set>
 #include <limits>
 #include <vector>
 
@@ -169,9 +171,10 @@ public:
     using binary_t = Value::binary_t;
     using ElementFunction = std::function<bool(int, Value &, QString *)>;
 
-    Builder(const Source &from, const ElementFunction *onElement)
+    Builder(const Source &from, const ElementFunction *onElement, int memberLimit = 0)
         : source(from)
         , element(onElement)
+        , maxMembers(memberLimit)
     {
     }
 
@@ -203,9 +206,14 @@ public:
 
     bool key(string_t &k)
     {
-        Value &object = *stack.back();
-        if (object.contains(k))
+        // The keys of each open object are kept in a set of their own, so that n keys cost n lookups,
+        // not n² comparisons.
+        std::unordered_set<string_t> &seen = keys.back();
+        if (seen.count(k))
             return refuse(QStringLiteral("duplicate key %1").arg(shown(Value(k))));
+        if (maxMembers > 0 && int(seen.size()) >= maxMembers)
+            return refuse(QStringLiteral("an object with more than %1 members").arg(maxMembers));
+        seen.insert(k);
         pendingKey = std::move(k);
         return true;
     }
@@ -258,6 +266,7 @@ private:
     {
         if (int(stack.size()) >= maxDepth)
             return refuse(QStringLiteral("nesting deeper than %1 levels").arg(maxDepth));
+        keys.emplace_back();
         if (stack.empty()) {
             if (streaming() && !container.is_array())
                 return refuse(QStringLiteral("expected an array, found an object"));
@@ -286,6 +295,7 @@ private:
     bool close()
     {
         stack.pop_back();
+        keys.pop_back();
         if (streaming() && stack.size() == 1)
             return deliver(std::move(current));
         return true;
@@ -307,6 +317,8 @@ private:
     const Source &source;
     const ElementFunction *element;
     std::vector<Value *> stack; // the containers being filled, innermost last
+    std::vector<std::unordered_set<string_t>> keys; // per container of stack: the keys read (objects)
+    const int maxMembers;
     string_t pendingKey;
     Value current; // streaming: the element of the top-level array being built
     int delivered = 0;
@@ -326,9 +338,10 @@ bool read(Source &source, Builder &builder)
     return ok && source.failure.isEmpty();
 }
 
-bool readArray(Source &source, const std::function<bool(int, Value &, QString *)> &element, QString *error)
+bool readArray(Source &source, const std::function<bool(int, Value &, QString *)> &element, QString *error,
+               int maxMembers)
 {
-    Builder builder(source, &element);
+    Builder builder(source, &element, maxMembers);
     if (!read(source, builder)) {
         if (error)
             *error = builder.failure;
@@ -337,68 +350,6 @@ bool readArray(Source &source, const std::function<bool(int, Value &, QString *)
     if (error)
         error->clear();
     return true;
-}
-
-// A double as the program has always written it: Qt's shortest form that reads back as the same
-// double, with ".0" added when it would otherwise read back as an integer. (nlohmann's own form
-// switches to an exponent sooner and is not always the shortest, so stored reals would change.)
-void writeDouble(QByteArray &out, double d)
-{
-    if (!std::isfinite(d)) {
-        out += "null";
-        return;
-    }
-    if (d == 0) {
-        out += std::signbit(d) ? "-0.0" : "0.0";
-        return;
-    }
-    const QByteArray text = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
-    out += text;
-    if (!text.contains('.') && !text.contains('e'))
-        out += ".0";
-}
-
-void newline(QByteArray &out, Indent indent, int depth)
-{
-    if (indent == Indent::Compact)
-        return;
-    out += '\n';
-    out.append(depth * 2, ' ');
-}
-
-// nlohmann writes the scalars (its string escaping included); the containers and the doubles are
-// written here, in nlohmann's own layout for dump(2) and dump().
-void writeValue(QByteArray &out, const Value &v, Indent indent, int depth)
-{
-    if (v.is_number_float()) {
-        writeDouble(out, v.get<double>());
-        return;
-    }
-    if (!v.is_structured()) {
-        out += QByteArray::fromStdString(v.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
-        return;
-    }
-    const bool object = v.is_object();
-    if (v.empty()) {
-        out += object ? "{}" : "[]";
-        return;
-    }
-    out += object ? '{' : '[';
-    bool first = true;
-    for (auto it = v.begin(); it != v.end(); ++it) {
-        if (!first)
-            out += ',';
-        first = false;
-        newline(out, indent, depth + 1);
-        if (object) {
-            out += QByteArray::fromStdString(Value(it.key()).dump(-1, ' ', false,
-                                                                  nlohmann::detail::error_handler_t::replace));
-            out += indent == Indent::Compact ? ":" : ": ";
-        }
-        writeValue(out, it.value(), indent, depth + 1);
-    }
-    newline(out, indent, depth);
-    out += object ? '}' : ']';
 }
 
 // A text as a JSON string, cut first when it is long: each character takes at most four bytes, so
@@ -483,9 +434,9 @@ QString toQString(const Value &value)
 
 QByteArray write(const Value &value, Indent indent)
 {
-    QByteArray out;
-    writeValue(out, value, indent, 0);
-    return out;
+    std::string out;
+    Writer(out, indent).value(value);
+    return QByteArray(out.data(), int(out.size()));
 }
 
 Value parse(const QByteArray &utf8Text, QString *error)
@@ -503,16 +454,17 @@ Value parse(const QByteArray &utf8Text, QString *error)
 }
 
 bool parseArray(const QByteArray &utf8Text, const std::function<bool(int, Value &, QString *)> &element,
-                QString *error)
+                QString *error, int maxMembers)
 {
     Source source(utf8Text);
-    return readArray(source, element, error);
+    return readArray(source, element, error, maxMembers);
 }
 
-bool parseArray(QIODevice *in, const std::function<bool(int, Value &, QString *)> &element, QString *error)
+bool parseArray(QIODevice *in, const std::function<bool(int, Value &, QString *)> &element, QString *error,
+                int maxMembers)
 {
     Source source(in);
-    return readArray(source, element, error);
+    return readArray(source, element, error, maxMembers);
 }
 
 QString shown(const Value &value, int maxChars)

@@ -33,7 +33,9 @@ enum class Indent { Compact, Spaces2 };
 // two spaces per level, ": " after keys; empty arrays and objects stay "[]" and "{}". No trailing
 // newline. Non-ASCII characters are written as they are; '"', '\\' and U+0000–U+001F are escaped.
 // Integers are written exactly; a double in the shortest form that reads back as the same double,
-// always with a '.' or an exponent (1.0, -0.0, 1e+300); NaN and the infinities as null.
+// always with a '.' or an exponent (1.0, -0.0, 1e+300); NaN and the infinities as null. A document
+// built only to be written is better written straight away with json::Writer (json/writer.h), which
+// gives the same bytes.
 QByteArray write(const Value &value, Indent indent = Indent::Compact);
 
 // Limits of the strict reader.
@@ -54,15 +56,17 @@ Value parse(const QByteArray &utf8, QString *error);
 // the size of one element. `element` returns false (and sets its own error) to stop the reading.
 // The same strict rules as parse(). Returns true when the whole text was read; false with *error
 // ("line L, column C: what") when the text is not well formed or not an array, or with the error of
-// `element` when it stopped the reading.
+// `element` when it stopped the reading. maxMembers, when above 0, refuses any object with more
+// members as soon as its next key is read ("an object with more than N members"), before the object
+// costs more than that.
 bool parseArray(const QByteArray &utf8, const std::function<bool(int index, Value &element, QString *error)> &element,
-                QString *error);
+                QString *error, int maxMembers = 0);
 
 // The same, reading the text from `in` as it goes, in pieces of 64 KiB, until read() gives no more:
 // memory stays near the size of one element whatever the size of the text, and a refusal stops the
 // reading there. A device that fails to read ends the reading with "cannot read: " and its error text.
 bool parseArray(QIODevice *in, const std::function<bool(int index, Value &element, QString *error)> &element,
-                QString *error);
+                QString *error, int maxMembers = 0);
 
 // text with every control character (U+0000–U+001F, U+007F–U+009F) escaped as \u00XX, so that text
 // from a file or a command line cannot steer a terminal.

@@ -3,9 +3,10 @@
 // Strict line reading of the data files and the compiled-in copies behind them.
 #include "reading/textfile.h"
 
+#include "json/writer.h"
+
 #include <QFile>
 #include <QList>
-#include <QTextCodec>
 
 // A resource compiled into a static library is registered only when something calls its
 // initialiser by name; Q_INIT_RESOURCE declares that initialiser, so it must stay outside any
@@ -23,18 +24,20 @@ bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, 
     if (raw.last().isEmpty())
         raw.removeLast(); // what follows the final newline is not a line
     *endLine = raw.size() + 1;
-    QTextCodec *const codec = QTextCodec::codecForName("UTF-8");
     lines->clear();
+    lines->reserve(raw.size());
     for (int i = 0; i < raw.size(); ++i) {
         const QByteArray &bytes = raw.at(i);
-        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        const QString line = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-        if (state.invalidChars > 0 || state.remainingChars > 0) {
+        if (!json::wellFormedUtf8(bytes.constData(), std::size_t(bytes.size()))) {
             *badLine = i + 1;
             return false;
         }
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (bytes.isEmpty() || bytes.startsWith('#'))
             continue;
+        QString line = QString::fromUtf8(bytes.constData(), bytes.size()); // past any NUL
+        // QString drops a byte-order mark at the start; in these files it is a fault the parsers name.
+        if (bytes.startsWith("\xEF\xBB\xBF") && !line.startsWith(QChar(0xFEFF)))
+            line.prepend(QChar(0xFEFF));
         lines->append({i + 1, line});
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "casting/hexagram.h"
 #include "json/json.h"
+#include "json/writer.h"
 #include "records/outcomes.h"
 
 #include <QCoreApplication>
@@ -41,15 +42,16 @@ const std::vector<std::string> &columnKeys()
     return keys;
 }
 
-// Output is handed to the device in pieces of about this size (bytes).
-constexpr int kFlushSize = 256 * 1024;
+// The most members the reader lets an object of an import have before the object is complete: one
+// more than a record's columns and its case (a case has nine), so that a record with one field too many
+// is still named by the record's own check ("unknown field"), and an object of thousands of keys is
+// refused at its tenth.
+constexpr int kMaxMembers = schema::columnCount + 2;
 
 // The keys of the tagged forms of a value.
 const char kBlobKey[] = "base64";
 const char kTextBytesKey[] = "text_base64";
 const char kRealKey[] = "real";
-const char kInfinity[] = "Infinity";
-const char kMinusInfinity[] = "-Infinity";
 
 // A record's case from the table beside info (records/castingtable.h): the key of its object in a JSON
 // export, and that object's keys.
@@ -74,40 +76,6 @@ void tellSide(Side *side, Side which)
 {
     if (side)
         *side = which;
-}
-
-// Writes everything in buffer to out and empties it; false with the device's text when it cannot.
-bool flush(QIODevice *out, QByteArray &buffer, QString *failure)
-{
-    if (!buffer.isEmpty() && out->write(buffer) != buffer.size()) {
-        *failure = QCoreApplication::translate("records", "cannot write the export: %1").arg(out->errorString());
-        return false;
-    }
-    buffer.clear();
-    return true;
-}
-
-// Reads every row through visit, which appends to buffer; the buffer goes to out whenever it is
-// full and once more at the end. A failure to write stops the reading.
-bool stream(const Store &store, QIODevice *out, QByteArray &buffer,
-            const std::function<void(QByteArray &, const Row &)> &visit, QString *error, Side *side)
-{
-    QString failure;
-    bool written = true;
-    const bool read = store.forEachRow([&](const Row &row) {
-        visit(buffer, row);
-        if (buffer.size() >= kFlushSize)
-            written = flush(out, buffer, &failure);
-        return written;
-    }, &failure);
-    if (read && written)
-        written = flush(out, buffer, &failure);
-    if (!read || !written) {
-        tell(error, failure);
-        tellSide(side, written ? Side::Book : Side::File);
-        return false;
-    }
-    return true;
 }
 
 bool isTextBytes(const QVariant &v)
@@ -150,14 +118,9 @@ void appendCsvValue(QByteArray &out, const QVariant &v)
     case QMetaType::LongLong:
         out += QByteArray::number(v.toLongLong());
         return;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (std::isinf(d))
-            out += d > 0 ? kInfinity : kMinusInfinity;
-        else
-            out += json::write(json::Value(d));
+    case QMetaType::Double:
+        appendReal(out, v.toDouble());
         return;
-    }
     case QMetaType::QByteArray:
         appendCsvField(out, v.toByteArray());
         return;
@@ -167,25 +130,41 @@ void appendCsvValue(QByteArray &out, const QVariant &v)
     }
 }
 
-json::Value jsonValue(const QVariant &v)
+// A value of an export as JSON (see the table in exchange.h).
+void writeJsonValue(json::Writer &w, const QVariant &v)
 {
-    if (isTextBytes(v))
-        return {{kTextBytesKey, v.value<TextBytes>().bytes.toBase64().toStdString()}};
-    if (v.isNull())
-        return json::Value();
+    auto tagged = [&w](const auto &key, const QByteArray &text) {
+        w.beginObject();
+        w.key(key);
+        w.utf8String(text.constData(), std::size_t(text.size()));
+        w.endObject();
+    };
+    if (isTextBytes(v)) {
+        tagged(kTextBytesKey, v.value<TextBytes>().bytes.toBase64());
+        return;
+    }
+    if (v.isNull()) {
+        w.null();
+        return;
+    }
     switch (v.userType()) {
     case QMetaType::LongLong:
-        return json::Value(qint64(v.toLongLong()));
+        w.integer(v.toLongLong());
+        return;
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (std::isinf(d))
-            return {{kRealKey, d > 0 ? kInfinity : kMinusInfinity}};
-        return json::Value(d);
+            tagged(kRealKey, d > 0 ? kInfinity : kMinusInfinity);
+        else
+            w.real(d);
+        return;
     }
     case QMetaType::QByteArray:
-        return {{kBlobKey, v.toByteArray().toBase64().toStdString()}};
+        tagged(kBlobKey, v.toByteArray().toBase64());
+        return;
     default:
-        return json::Value(v.toString());
+        w.string(v.toString());
+        return;
     }
 }
 
@@ -436,11 +415,74 @@ QString whyNotRead(const QString &failure, bool recordRefused)
 
 } // namespace
 
+bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
+                const std::function<void(QByteArray &, const Values &)> &row, QString *error, Side *side)
+{
+    return streamRows(store, out, buffer, [&row](QByteArray &b, const Row &r) { row(b, r.values); }, error, side);
+}
+
+bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
+                const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side)
+{
+    QString failure;
+    bool written = true;
+    auto flush = [&] {
+        if (!buffer.isEmpty() && out->write(buffer) != buffer.size()) {
+            failure = out->errorString();
+            return false;
+        }
+        buffer.clear();
+        return true;
+    };
+    const bool read = store.forEachRow([&](const Row &values) {
+        row(buffer, values);
+        if (buffer.size() >= kFlushSize)
+            written = flush();
+        return written;
+    }, &failure);
+    if (read && written)
+        written = flush();
+    if (!read || !written) {
+        tell(error, failure);
+        tellSide(side, written ? Side::Book : Side::File);
+        return false;
+    }
+    return true;
+}
+
+void appendReal(QByteArray &out, double d)
+{
+    if (std::isinf(d)) {
+        out += d > 0 ? kInfinity : kMinusInfinity;
+        return;
+    }
+    std::string text;
+    json::Writer(text).real(d);
+    out.append(text.data(), int(text.size()));
+}
+
+namespace {
+
+// An export streamed to out; a failure to write is put in the exports' words.
+bool streamExport(const Store &store, QIODevice *out, QByteArray &buffer,
+                  const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side)
+{
+    Side failed = Side::Book;
+    if (streamRows(store, out, buffer, row, error, &failed))
+        return true;
+    tellSide(side, failed);
+    if (failed == Side::File && error)
+        *error = QCoreApplication::translate("records", "cannot write the export: %1").arg(*error);
+    return false;
+}
+
+} // namespace
+
 bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side)
 {
     QByteArray buffer("\xEF\xBB\xBF");
     buffer += schema::columns.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    return stream(store, out, buffer, [](QByteArray &b, const Row &row) {
+    return streamExport(store, out, buffer, [](QByteArray &b, const Row &row) {
         for (int c = 0; c < row.values.size(); ++c) {
             if (c > 0)
                 b += ',';
@@ -466,23 +508,30 @@ bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side)
     QByteArray buffer("[");
     bool first = true;
     const std::vector<std::string> &keys = columnKeys();
-    const bool done = stream(store, out, buffer, [&](QByteArray &b, const Row &row) {
-        json::Value object = json::Value::object();
-        for (int c = 0; c < row.values.size(); ++c)
-            object[keys[size_t(c)]] = jsonValue(row.values.at(c));
+    std::string record; // one record's JSON, its room kept from record to record
+    const bool done = streamExport(store, out, buffer, [&](QByteArray &b, const Row &row) {
+        record.clear();
+        json::Writer w(record);
+        w.beginObject();
+        for (int c = 0; c < row.values.size(); ++c) {
+            w.plainKey(keys[size_t(c)]); // the columns' names, made once
+            writeJsonValue(w, row.values.at(c));
+        }
         const auto it = caseAt.constFind(row.rowid);
-        if (it != caseAt.constEnd())
-            object[kCaseKey] = caseValue(cases.at(*it));
+        if (it != caseAt.constEnd()) {
+            w.key(std::string(kCaseKey));
+            w.raw(json::write(caseValue(cases.at(*it))).toStdString());
+        }
+        w.endObject();
         b += first ? "\n  " : ",\n  ";
-        b += json::write(object);
+        b.append(record.data(), int(record.size()));
         first = false;
     }, error, side);
     if (!done)
         return false;
-    QByteArray end = first ? "]\n" : "\n]\n";
-    QString failure;
-    if (!flush(out, end, &failure)) {
-        tell(error, failure);
+    const QByteArray end = first ? "]\n" : "\n]\n";
+    if (out->write(end) != end.size()) {
+        tell(error, QCoreApplication::translate("records", "cannot write the export: %1").arg(out->errorString()));
         tellSide(side, Side::File);
         return false;
     }
@@ -503,7 +552,7 @@ bool readJson(const QByteArray &text, QVector<Values> *rows, QString *error)
         }
         read << row;
         return true;
-    }, &failure);
+    }, &failure, kMaxMembers);
     if (!ok) {
         tell(error, whyNotRead(failure, recordRefused));
         return false;
@@ -538,7 +587,7 @@ bool importJson(QIODevice *in, Store &store, int *count, QString *error, Side *s
             return false;
         }
         return true;
-    }, &failure);
+    }, &failure, kMaxMembers);
     if (!read) {
         store.discardStaging();
         tell(error, stagingFailed ? failure : whyNotRead(failure, recordRefused));

@@ -26,15 +26,37 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QIODevice;
 
 namespace records {
+
+// The words of the exports that the list shares.
+constexpr int kFlushSize = 256 * 1024; // output goes to the device in pieces of about this size (bytes)
+constexpr char kInfinity[] = "Infinity";
+constexpr char kMinusInfinity[] = "-Infinity";
 
 // Which file an exchange failed on, so that a message can name the right one.
 enum class Side {
     Book, // the database (reading, staging or appending)
     File, // the export written, or the file imported
 };
+
+// Streams every row of store in stored order: `row` appends a row to buffer (which may hold a head
+// already), and the buffer goes to out whenever it holds kFlushSize bytes and once at the end, so
+// memory stays bounded whatever the size of the book. Returns false with the driver's text (*side
+// Book) or with the device's error text (*side File), which the caller puts in its own words; side
+// may be null.
+bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
+                const std::function<void(QByteArray &, const Values &)> &row, QString *error, Side *side);
+// The same, with each row's rowid.
+bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
+                const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side);
+
+// A real as the exports and the list write it: JSON's shortest form that reads back as the same
+// double (always with '.' or an exponent), and kInfinity or kMinusInfinity for the infinities.
+void appendReal(QByteArray &out, double d);
 
 // Writes RFC 4180 CSV: a UTF-8 byte-order mark, a header of the seven column names, then one record
 // per row, every record ending in CRLF. Returns false with the driver's text, or with "cannot write

@@ -25,7 +25,6 @@ const QString kColumnList = schema::columns.join(QStringLiteral(", "));
 const QString kTableExists = QStringLiteral("select type, name from sqlite_master "
                                             "where type in ('table', 'view', 'index') and name = ? collate nocase");
 const QString kTableColumns = QStringLiteral("pragma table_info(%1)").arg(schema::infoTable);
-const QString kDelete = QStringLiteral("delete from %1 where rowid = ?").arg(schema::infoTable);
 const QString kEncoding = QStringLiteral("pragma encoding");
 
 // The staging table: temporary, so it lives in SQLite's temporary folder and goes with the
@@ -117,12 +116,12 @@ void bindFilter(QSqlQuery &q, const QString &filter)
         q.addBindValue(pattern);
 }
 
-// The rowid, a mask with a bit per column that holds text (column c in bit c), and the seven values.
+// The row id (under the name `rowid`, which a column of the table may have taken), a mask with a bit per column that holds text (column c in bit c), and the seven values.
 // Text comes as its bytes where the file's text is UTF-8, since the driver would replace bytes that
 // are not UTF-8; the mask tells it from a blob. Both are found by comparisons, which cost less than
 // typeof(): in SQLite's order numbers < texts < blobs, every text is >= '' and below x'' (the
 // smallest blob), null compares as null ("is 1" makes that 0), and no affinity applies to '' or x''.
-QString readColumns(bool utf8)
+QString readColumns(bool utf8, const QString &rowid)
 {
     QStringList texts;
     QStringList values;
@@ -131,7 +130,7 @@ QString readColumns(bool utf8)
         texts << QStringLiteral("((%1 < x'' is 1) << %2)").arg(name).arg(c);
         values << (utf8 ? QStringLiteral("case when %1 >= '' then cast(%1 as blob) else %1 end").arg(name) : name);
     }
-    return QStringLiteral("rowid, %1, %2").arg(texts.join(QStringLiteral(" | ")), values.join(QStringLiteral(", ")));
+    return QStringLiteral("%1, %2, %3").arg(rowid, texts.join(QStringLiteral(" | ")), values.join(QStringLiteral(", ")));
 }
 
 // A text read as its bytes: a QString when they are UTF-8, else a TextBytes.
@@ -423,10 +422,10 @@ bool Store::patiently(const std::function<bool(QSqlError *)> &attempt, QString *
     }
 }
 
-bool Store::textIsUtf8(QString *error) const
+std::optional<bool> Store::textEncodingIsUtf8(QString *error) const
 {
     if (utf8)
-        return true;
+        return utf8;
     QString encoding;
     const bool read = patiently([&](QSqlError *failure) {
         QSqlQuery q(database());
@@ -438,9 +437,40 @@ bool Store::textIsUtf8(QString *error) const
         return true;
     }, error);
     if (!read)
-        return false;
+        return std::nullopt;
     utf8 = encoding == QLatin1String("UTF-8");
-    return true;
+    return utf8;
+}
+
+std::optional<QString> Store::rowidName(QString *error) const
+{
+    if (rowidAlias)
+        return rowidAlias;
+    QStringList columns;
+    const bool read = patiently([&](QSqlError *failure) {
+        columns.clear();
+        QSqlQuery c(database());
+        if (!c.exec(kTableColumns)) {
+            *failure = c.lastError();
+            return false;
+        }
+        while (c.next())
+            columns << c.value(1).toString();
+        return true;
+    }, error);
+    if (!read)
+        return std::nullopt;
+    // A column of the table may take any of SQLite's three names of the row id for itself.
+    for (const char *name : {"rowid", "_rowid_", "oid"}) {
+        if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive)) {
+            rowidAlias = QLatin1String(name);
+            return rowidAlias;
+        }
+    }
+    tell(error, QCoreApplication::translate("records", "table info has columns of its own named rowid, _rowid_ and "
+                                                       "oid, which hide SQLite's row id, so its records cannot be told "
+                                                       "apart"));
+    return std::nullopt;
 }
 
 bool Store::tableExists(bool *exists, QString *error) const
@@ -565,9 +595,10 @@ bool Store::insertRow(QSqlQuery &q, int &preparedFor, const QString &table, cons
         if (row.at(c).userType() == qMetaTypeId<TextBytes>())
             textBytes |= 1 << c;
     if (textBytes) {
-        if (!textIsUtf8(error))
+        const std::optional<bool> textUtf8 = textEncodingIsUtf8(error);
+        if (!textUtf8)
             return false;
-        if (!*utf8) {
+        if (!*textUtf8) {
             tell(error, QCoreApplication::translate("records", "the database keeps its text as UTF-16, which cannot "
                                                                "hold text whose bytes are not UTF-8"));
             return false;
@@ -660,22 +691,30 @@ bool Store::update(qint64 rowid, const Edit &edit, QString *error)
     }
     if (assignments.isEmpty())
         return true;
+    const std::optional<QString> id = rowidName(error);
+    if (!id)
+        return false;
     values << rowid;
     // The rows of the table of castings linked to this one keep their link through the edit.
     QVector<qint64> linked;
-    return changeOneRow(
-        QStringLiteral("update %1 set %2 where rowid = ?").arg(schema::infoTable, assignments.join(QStringLiteral(", "))),
-        values, error, [&](QString *failure) { return castingtable::linkedTo(database(), rowid, &linked, failure); },
-        [&](QString *failure) { return castingtable::copyKey(database(), rowid, linked, failure); });
+    return changeOneRow(QStringLiteral("update %1 set %2 where %3 = ?")
+                            .arg(schema::infoTable, assignments.join(QStringLiteral(", ")), *id),
+                        values, error,
+                        [&](QString *failure) { return castingtable::linkedTo(database(), rowid, &linked, failure); },
+                        [&](QString *failure) { return castingtable::copyKey(database(), rowid, linked, failure); });
 }
 
 bool Store::remove(qint64 rowid, QString *error)
 {
+    const std::optional<QString> id = rowidName(error);
+    if (!id)
+        return false;
     QVector<qint64> linked;
-    return changeOneRow(kDelete, {rowid}, error, [&](QString *failure) {
-        return castingtable::linkedTo(database(), rowid, &linked, failure)
-            && castingtable::removeRows(database(), linked, failure);
-    });
+    return changeOneRow(QStringLiteral("delete from %1 where %2 = ?").arg(schema::infoTable, *id), {rowid}, error,
+                        [&](QString *failure) {
+                            return castingtable::linkedTo(database(), rowid, &linked, failure)
+                                && castingtable::removeRows(database(), linked, failure);
+                        });
 }
 
 bool Store::beginStaging(QString *error)
@@ -766,11 +805,12 @@ void Store::discardStaging()
 bool Store::readFrom(qint64 from, const QString &filter, int limit, QVector<Row> *rows, bool *end,
                       QString *error) const
 {
-    if (!textIsUtf8(error))
+    const std::optional<bool> textAsBytes = textEncodingIsUtf8(error);
+    const std::optional<QString> id = rowidName(error);
+    if (!textAsBytes || !id)
         return false;
-    const bool textAsBytes = *utf8;
-    const QString statement = QStringLiteral("select %1 from %2 where rowid >= ?%3 order by rowid limit ?")
-                                  .arg(readColumns(textAsBytes), schema::infoTable, filterClause(filter, "and"));
+    const QString statement = QStringLiteral("select %1 from %2 where %4 >= ?%3 order by %4 limit ?")
+                                  .arg(readColumns(*textAsBytes, *id), schema::infoTable, filterClause(filter, "and"), *id);
     const int before = rows->size();
     return patiently([&](QSqlError *failure) {
         rows->resize(before);
@@ -810,13 +850,17 @@ bool Store::readFrom(qint64 from, const QString &filter, int limit, QVector<Row>
 bool Store::sortedRowids(const QString &filter, int sortColumn, Qt::SortOrder order, QVector<qint64> *rowids,
                          QString *error) const
 {
-    QString statement = QStringLiteral("select rowid from %1%2").arg(schema::infoTable, filterClause(filter, "where"));
+    const std::optional<QString> id = rowidName(error);
+    if (!id)
+        return false;
+    QString statement =
+        QStringLiteral("select %3 from %1%2").arg(schema::infoTable, filterClause(filter, "where"), *id);
     if (sortColumn >= 0 && sortColumn < schema::columnCount)
-        statement += QStringLiteral(" order by %1 %2, rowid")
+        statement += QStringLiteral(" order by %1 %2, %3")
                          .arg(schema::columns.at(sortColumn),
-                              order == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc"));
+                              order == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc"), *id);
     else
-        statement += QStringLiteral(" order by rowid");
+        statement += QStringLiteral(" order by %1").arg(*id);
     return patiently([&](QSqlError *failure) {
         rowids->clear();
         QSqlQuery q(database());
@@ -844,14 +888,15 @@ bool Store::readRows(const QVector<qint64> &rowids, QVector<Row> *rows, QString 
 {
     if (rowids.isEmpty())
         return true;
-    if (!textIsUtf8(error))
+    const std::optional<bool> textAsBytes = textEncodingIsUtf8(error);
+    const std::optional<QString> idName = rowidName(error);
+    if (!textAsBytes || !idName)
         return false;
-    const bool textAsBytes = *utf8;
     QStringList marks;
     for (int i = 0; i < rowids.size(); ++i)
         marks << QStringLiteral("?");
-    const QString statement = QStringLiteral("select %1 from %2 where rowid in (%3)")
-                                  .arg(readColumns(textAsBytes), schema::infoTable, marks.join(QLatin1Char(',')));
+    const QString statement = QStringLiteral("select %1 from %2 where %4 in (%3)")
+                                  .arg(readColumns(*textAsBytes, *idName), schema::infoTable, marks.join(QLatin1Char(',')), *idName);
     QHash<qint64, Row> found;
     const bool read = patiently([&](QSqlError *failure) {
         found.clear();

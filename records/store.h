@@ -203,12 +203,18 @@ private:
                       const std::function<bool(QString *)> &after = {});
     // Inserts row into table through q, prepared anew when the row's text bytes need another statement.
     bool insertRow(QSqlQuery &q, int &preparedFor, const QString &table, const Values &row, QString *error);
-    // Whether the file keeps its text in UTF-8 (SQLite's default, and what the program creates).
-    bool textIsUtf8(QString *error) const;
+    // Whether the file keeps its text in UTF-8 (SQLite's default, and what the program creates); no
+    // value when the encoding cannot be read (*error says why).
+    std::optional<bool> textEncodingIsUtf8(QString *error) const;
+    // The name under which table info's row id can be read: rowid, or _rowid_ or oid when the table
+    // has a column of that name (SQLite then means the column); no value when all three are taken,
+    // or when the table's columns cannot be read (*error says why).
+    std::optional<QString> rowidName(QString *error) const;
 
     const QString file;
     const QString connection;
     mutable std::optional<bool> utf8; // the file's text encoding, once read
+    mutable std::optional<QString> rowidAlias; // the row id's name, once found
     std::unique_ptr<QSqlQuery> staging; // the prepared insert into the staging table
     int stagingPreparedFor = -1;
     int stagedInBatch = 0;

@@ -27,6 +27,8 @@ test_packages=(
   dpkg-dev debhelper lintian   # the Debian packages: dpkg-buildpackage over debian/, and their check
   man-db                       # man -l on the manual pages
   appstream                    # the AppStream metainfo (appstreamcli validate)
+  jq                           # the README's examples, run as the README writes them
+  sqlite3 valgrind             # the benchmarks: exports against the sqlite3 program, instructions by callgrind
 )
 
 case "$profile" in

@@ -7,6 +7,7 @@
 #include "casting/casting.h"
 #include "reading/reading.h"
 #include "reading/render.h"
+#include "reading/renderjson.h"
 #include "gui/widget.h"
 
 #include <QAbstractButton>
@@ -83,7 +84,7 @@ void benchEngine()
             const QString t = reading::toText(r);
             text.push_back(clock.nsecsElapsed() / 1000.0);
             clock.start();
-            const QByteArray j = json::write(reading::toJson(r), json::Indent::Spaces2);
+            const QByteArray j = reading::toJsonText(r, json::Indent::Spaces2);
             json.push_back(clock.nsecsElapsed() / 1000.0);
             clock.start();
             const QString h = reading::toHtml(r);

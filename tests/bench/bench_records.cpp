@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark of the records with 100,000 rows: opening the viewer, filtering and sorting it, the
 // viewer's resident memory against a book of 1,000 rows, and CSV export against `sqlite3 -csv` on
-// the same file in the same run (the Debian package sqlite3; skipped with a note when missing).
+// the same file in the same run (the Debian package sqlite3; skipped with a note when missing), and
+// zorvin-records' export (JSON, CSV) and list of 10⁶ rows against sqlite3's own modes in CPU time
+// (`bench_records --versus-sqlite3 [ROWS]` runs only that).
 // Then zorvin-records on huge files built in a temporary folder: the import of a 100 MB file, and
 // list and export of a book with more than 2 GiB of text, each with the program's peak resident
 // memory. Prints figures; the one thing it checks is that those peaks stay within kMemoryBound,
@@ -30,6 +32,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -286,6 +290,67 @@ bool hugeFiles(const QString &smallBook)
     return ok;
 }
 
+// CPU seconds (user + system) of the children that have ended so far.
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The CPU seconds of one run of program, its output thrown away.
+double cpuOfRun(const QString &program, const QStringList &arguments)
+{
+    const double before = childCpuSeconds();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("%s failed", qPrintable(program));
+    return childCpuSeconds() - before;
+}
+
+// zorvin-records against the sqlite3 program on the same book of `rows` rows, in CPU time of each
+// process (the best of three, so that the machine's other work counts least): export as JSON and as
+// CSV, and the list, each with sqlite3's mode of the same kind.
+void versusSqlite3(int rows)
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        std::printf("\nsqlite3 is not installed (apt-get install sqlite3): no comparison\n");
+        return;
+    }
+    QTemporaryDir dir;
+    makeBook(dir.path(), rows);
+    const QString db = QDir(dir.path()).filePath(QStringLiteral("info.db"));
+    const QString records = QStringLiteral(ZORVIN_RECORDS_PATH);
+    struct Pair
+    {
+        const char *label;
+        QStringList ours;
+        QStringList theirs;
+        double goal;
+    };
+    const QString all = QStringLiteral("select * from info");
+    const Pair pairs[] = {
+        {"export --format json / sqlite3 -json", {"--db", db, "export", "--format", "json"}, {"-json", db, all}, 2.0},
+        {"export --format csv  / sqlite3 -csv", {"--db", db, "export", "--format", "csv"}, {"-csv", db, all}, 1.5},
+        {"list                 / sqlite3 -list", {"--db", db, "list"}, {"-list", db, all}, 0},
+    };
+    std::printf("\nzorvin-records against sqlite3 on a book of %d rows (CPU seconds, best of 3):\n", rows);
+    for (const Pair &pair : pairs) {
+        double ours = 1e9, theirs = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            ours = std::min(ours, cpuOfRun(records, pair.ours));
+            theirs = std::min(theirs, cpuOfRun(sqlite3, pair.theirs));
+        }
+        std::printf("  %-38s %6.2f s / %6.2f s = %5.2f×", pair.label, ours, theirs, ours / theirs);
+        if (pair.goal > 0)
+            std::printf("   (goal at most %.1f×)", pair.goal);
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 // Gives every row of the book in folder an outcome and the facts of its casting, as a book kept for years
@@ -358,6 +423,11 @@ int main(int argc, char **argv)
         QTemporaryDir folder;
         makeBook(folder.path(), kRows);
         statisticsFigures(folder.path());
+        return 0;
+    }
+    // Only the comparison with sqlite3, on a book of this many rows (default 10⁶).
+    if (args.value(1) == QLatin1String("--versus-sqlite3")) {
+        versusSqlite3(args.size() > 2 ? args.value(2).toInt() : 1000000);
         return 0;
     }
 
@@ -474,6 +544,7 @@ int main(int argc, char **argv)
         std::printf("  CSV export time / sqlite3 -csv time: %.2f\n", csvMs / sqliteMs);
     }
     QDir::setCurrent(previous);
+    versusSqlite3(1000000);
 
     const bool bounded = hugeFiles(QDir(small.path()).filePath(QStringLiteral("info.db")));
     return bounded ? 0 : 1;

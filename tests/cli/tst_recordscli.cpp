@@ -94,6 +94,9 @@ private slots:
     void notDatabaseFiles();
     void somethingElseNamedInfo_data();
     void somethingElseNamedInfo();
+    void columnNamedRowid_data();
+    void columnNamedRowid();
+    void everyRowidNameTaken();
     void interruptedChangeRolledBackForReading();
     void writeFailureNamesStandardOutput_data();
     void writeFailureNamesStandardOutput();
@@ -346,6 +349,52 @@ void TestRecordsCli::somethingElseNamedInfo()
         QCOMPARE(r.err, QStringLiteral("zorvin-records: ./info.db: %1%2\n")
                             .arg(error, command.first() == QLatin1String("import") ? "; nothing imported" : ""));
         QCOMPARE(fileBytes(kDatabase), before);
+    }
+}
+
+void TestRecordsCli::columnNamedRowid_data()
+{
+    // Books whose table info has a column of its own named rowid (or _rowid_ too), which SQLite then
+    // takes for that column: 1,200 records (more than one read of the store), paged by the real row id.
+    QTest::addColumn<QString>("columns"); // added to the seven
+    QTest::addColumn<QString>("value");   // of the added columns, in SQL, from the record's number n
+    QTest::newRow("rowid holds text") << "rowid" << "'r' || n";
+    QTest::newRow("rowid holds one value") << "rowid" << "7";
+    QTest::newRow("rowid holds null") << "rowid" << "null";
+    QTest::newRow("ROWID and _rowid_ taken") << "ROWID, _rowid_" << "'x', 5";
+}
+
+void TestRecordsCli::columnNamedRowid()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, value);
+    QStringList statements{QString(schema::createInfo).replace(" varint(50))", " varint(50), " + columns + ")")};
+    statements << QStringLiteral("with recursive k(n) as (select 1 union all select n + 1 from k where n < 1200) "
+                                 "insert into info select 't' || n, 'q', 'o', 'm', 1, 8, 1, %1 from k")
+                      .arg(value);
+    execute(statements);
+    const ProgramRun listed = run({QStringLiteral("list")});
+    QCOMPARE(listed.exitCode, 0);
+    const QList<QByteArray> lines = listed.out.split('\n');
+    QCOMPARE(lines.size(), 1 + 1200 + 1);
+    QCOMPARE(lines[1], QByteArray("t1\tq\to\tm\t1\t8\t1"));
+    QCOMPARE(lines[1200], QByteArray("t1200\tq\to\tm\t1\t8\t1"));
+    const ProgramRun exported = run({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("csv")});
+    QCOMPARE(exported.exitCode, 0);
+    QCOMPARE(exported.out.count("\r\n"), 1 + 1200);
+}
+
+void TestRecordsCli::everyRowidNameTaken()
+{
+    execute({QString(schema::createInfo).replace(" varint(50))", " varint(50), rowid, _rowid_, oid)"),
+             "insert into info values('a', 'q', 'n', 't', 1, 8, 1, 1, 1, 1)"});
+    for (const QStringList &command : QList<QStringList>{{"list"}, {"export", "--format", "json"}}) {
+        const ProgramRun r = run(command);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, QStringLiteral("zorvin-records: ./info.db: table info has columns of its own named rowid, "
+                                       "_rowid_ and oid, which hide SQLite's row id, so its records cannot be told "
+                                       "apart\n"));
     }
 }
 

@@ -88,6 +88,9 @@ void TestZorvinCastMethods::methods_data()
                                     << "地风升 1 → 地天泰" << true;
     QTest::newRow("西林 with the book's strokes") << QStringList{"--words", "西林", "--strokes", "7,8"} << "words"
                                             << "7 8 15" << "山地剥 3 → 艮为山" << true;
+    // 为人占: two sentences, the first for the upper trigram, the second for the lower (14 and 27 strokes).
+    QTest::newRow("为人占 by sentences") << QStringList{"--words", "今日动，静如何"} << "sentences" << "14 27 41"
+                                      << "水火既济 5 → 地火明夷" << true;
     QTest::newRow("one character with its split") << QStringList{"--words", "林", "--split", "5,5"} << "words"
                                             << "5 5 10" << "巽为风 4 → 天风姤" << true;
     QTest::newRow("tones given, one looked up") << QStringList{"--words", "梅花易数", "--tones", "入,-,去,3"} << "words"
@@ -285,7 +288,10 @@ void TestZorvinCastMethods::batch()
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     const QList<QByteArray> lines = r.out.trimmed().split('\n');
     QCOMPARE(lines.size(), 6);
-    QCOMPARE(figuresOf(parsed(lines[0])), QString("泽火革 1 → 泽山咸"));
+    QJsonObject first = parsed(lines[0]);
+    QCOMPARE(first.take("line").toInt(), 1); // a line that was cast names its line too
+    QCOMPARE(figuresOf(first), QString("泽火革 1 → 泽山咸"));
+    QCOMPARE(parsed(lines[1])["line"].toInt(), 4);
     QCOMPARE(numbersOf(parsed(lines[1])), QString("8 5 13"));
     QCOMPARE(parsed(lines[2]), (QJsonObject{{"line", 5}, {"error", "a count must be 1 or more: 0"}, {"status", 1}}));
     const QJsonObject refused = parsed(lines[3]);
@@ -293,13 +299,14 @@ void TestZorvinCastMethods::batch()
     QCOMPARE(refused["status"].toInt(), 2);
     QVERIFY(refused["error"].toString().startsWith("no calendar data for this moment"));
     QCOMPARE(figuresOf(parsed(lines[4])), QString("天风姤 4 → 巽为风"));
+    QCOMPARE(parsed(lines[4])["line"].toInt(), 7);
     QCOMPARE(parsed(lines[5]), (QJsonObject{{"line", 8}, {"error", "unterminated quote"}, {"status", 1}}));
     for (const QByteArray &line : lines)
         QVERIFY2(!line.contains("\n  "), line.constData()); // one object per line
 
-    // A line's document is the one --json writes for the same options.
+    // A line's document is the one --json writes for the same options, with its line number.
     const ProgramRun single = run({"--json", "--lunar", "辰", "12", "17", "申"});
-    QCOMPARE(parsed(lines[0]), parsed(single.out));
+    QCOMPARE(first, parsed(single.out));
 }
 
 void TestZorvinCastMethods::batchAlone()

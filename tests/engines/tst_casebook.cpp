@@ -314,10 +314,11 @@ void TestCasebook::timingChecks()
         outcomeCase(3, 7, 6, 4, Result::Bad, QDate(2000, 1, 3)),
         outcomeCase(4, 7, 6, 4, Result::Good, QDate(2000, 1, 3)), // no 生体 trigram: nothing to check
     };
-    // A count of 5 seen at the hour 午 (7): 上 5, 下 7, 动 12; the total 12, doubled for one sitting: 24 days.
-    records::Case counted = outcomeCase(5, 8, 7, 6, Result::Good, QDate(2019, 4, 10), QStringLiteral("count"));
+    // A casting from an object and a direction (后天, so it has a total) whose raw sums were kept as
+    // [5, 7, 12]: the total 12, doubled for one sitting, is 24 days.
+    records::Case counted = outcomeCase(5, 5, 7, 6, Result::Good, QDate(2019, 4, 10), QStringLiteral("object"));
     counted.facts.moment = QStringLiteral("2019-03-17 12:00:00");
-    counted.facts.inputs = QStringLiteral("{\"count\":5,\"raw\":[5,7,12],\"hour_number\":7}");
+    counted.facts.inputs = QStringLiteral("{\"object\":5,\"direction\":7,\"raw\":[5,7,12],\"hour_number\":7}");
     counted.facts.posture = QStringLiteral("sitting");
     cases << counted;
     const casebook::Statistics s = casebook::compute(cases, records::LinkCount());
@@ -334,8 +335,9 @@ void TestCasebook::timingChecks()
 void TestCasebook::factsRoundTrip()
 {
     casting::Input in;
-    in.method = casting::Method::Count;
-    in.count = 5;
+    in.method = casting::Method::Object;
+    in.object = 5;
+    in.direction = 7;
     in.hourBranch = 7;
     casting::Casting c;
     c.input = in;
@@ -348,11 +350,11 @@ void TestCasebook::factsRoundTrip()
     options.posture = reading::Posture::Walking;
     options.qianKunNuclearFromChanged = true;
     const casebook::CastingFacts f = casebook::factsOf(c, options);
-    QCOMPARE(f.method, QStringLiteral("count"));
+    QCOMPARE(f.method, QStringLiteral("object"));
     QCOMPARE(f.moment, QStringLiteral("2019-03-17 12:00:00"));
     QCOMPARE(f.topic, QStringLiteral("求财"));
     QCOMPARE(f.posture, QStringLiteral("walking"));
-    QVERIFY(f.inputs.contains(QLatin1String("\"count\":5,\"hour_branch\":7")) || f.inputs.contains(QLatin1String("\"hour_branch\":7,\"count\":5")));
+    QVERIFY(f.inputs.contains(QLatin1String("\"object\":5,\"direction\":7")));
     QVERIFY(f.inputs.contains(QLatin1String("\"raw\":[5,7,12]")));
 
     records::Case stored = outcomeCase(1, 5, 7, 6, Result::Good);
@@ -360,7 +362,7 @@ void TestCasebook::factsRoundTrip()
     casting::Casting back;
     reading::Options backOptions;
     casebook::castingOf(stored, &back, &backOptions);
-    QCOMPARE(back.input.method, casting::Method::Count);
+    QCOMPARE(back.input.method, casting::Method::Object);
     QCOMPARE(back.reduction.raw.dong, 12);
     QVERIFY(back.hasMoment);
     QCOMPARE(back.moment.day, 17);

@@ -3,6 +3,7 @@
 // The JSON adapter: what it reads (exact integers, -0, key order, the strict refusals with their place
 // in characters), what it writes (the program's forms, byte for byte) and the streaming array reader.
 #include "json/json.h"
+#include "json/writer.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -101,6 +102,9 @@ private slots:
     void written_data();
     void written();
     void indented();
+    void streamedAsWritten_data();
+    void streamedAsWritten();
+    void membersLimited();
     void doublesRoundTrip_data();
     void doublesRoundTrip();
     void qstringBothWays();
@@ -272,6 +276,73 @@ void TestJson::indented()
     QString error;
     QCOMPARE(json::parse(expected, &error), v);
     QVERIFY(error.isEmpty());
+}
+
+void TestJson::streamedAsWritten_data()
+{
+    QTest::addColumn<int>("indent");
+    QTest::newRow("compact") << int(json::Indent::Compact);
+    QTest::newRow("two spaces") << int(json::Indent::Spaces2);
+}
+
+void TestJson::streamedAsWritten()
+{
+    // The same document streamed member by member, with a part written beforehand and spliced in,
+    // gives the bytes json::write gives for the tree.
+    QFETCH(int, indent);
+    const auto layout = json::Indent(indent);
+    const Value spliced = {{"内", {1, Value::array(), Value::object(), "a\"}{,:[]"}}, {"e", Value::object()}};
+    const Value tree = {{"名称", "天地否1\n\t\x01"}, {"n", -9007199254740993LL}, {"half", 0.5},
+                        {"none", nullptr},     {"yes", true},               {"part", spliced},
+                        {"list", {"x", Value::array()}}};
+    std::string part;
+    json::Writer(part).value(spliced);
+    std::string out;
+    json::Writer w(out, layout);
+    w.beginObject();
+    w.key("名称");
+    w.string(QStringLiteral("天地否1\n\t\x01"));
+    w.key("n");
+    w.integer(-9007199254740993LL);
+    w.key("half");
+    w.real(0.5);
+    w.key(QStringLiteral("none"));
+    w.null();
+    w.key("yes");
+    w.boolean(true);
+    w.key("part");
+    w.raw(part);
+    w.key("list");
+    w.beginArray();
+    w.string("x");
+    w.beginArray();
+    w.endArray();
+    w.endArray();
+    w.endObject();
+    QCOMPARE(QByteArray::fromStdString(out), json::write(tree, layout));
+}
+
+void TestJson::membersLimited()
+{
+    // An object with more members than allowed is refused as its next key is read, however many
+    // follow; the limit holds at every depth, and an object at the limit passes.
+    QByteArray many = "[{";
+    for (int i = 0; i < 40000; ++i)
+        many += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":1";
+    many += "}]";
+    QString error;
+    QVERIFY(!json::parseArray(many, [](int, Value &, QString *) { return true; }, &error, 7));
+    QCOMPARE(error, QStringLiteral("line 1, column 55: an object with more than 7 members"));
+    QVERIFY(!json::parseArray(u8(R"([{"a":{"1":1,"2":2,"3":3}}])"), [](int, Value &, QString *) { return true; },
+                              &error, 2));
+    QCOMPARE(error, QStringLiteral("line 1, column 22: an object with more than 2 members"));
+    int seen = 0;
+    QVERIFY2(json::parseArray(u8(R"([{"a":1,"b":2},{"a":{"c":3,"d":4}}])"),
+                              [&seen](int, Value &, QString *) { return ++seen; }, &error, 2),
+             qPrintable(error));
+    QCOMPARE(seen, 2);
+    // Without a limit, a large object is read, its keys kept apart in a set (no quadratic search).
+    QVERIFY(json::parseArray(many, [&seen](int, Value &v, QString *) { return v.size() == 40000; }, &error));
 }
 
 void TestJson::doublesRoundTrip_data()

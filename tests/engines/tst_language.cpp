@@ -12,6 +12,7 @@
 #include "reading/classics.h"
 #include "reading/reading.h"
 #include "reading/render.h"
+#include "reading/renderjson.h"
 
 #include "castingtest.h"
 
