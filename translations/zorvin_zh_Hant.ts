@@ -2804,10 +2804,6 @@
         <translation>the imported records did not get consecutive row numbers (the book&apos;s largest one is taken), so their outcomes cannot be linked to them</translation>
     </message>
     <message>
-        <source>cannot write the export: %1</source>
-        <translation>cannot write the export: %1</translation>
-    </message>
-    <message>
         <source>must be an object, found %1</source>
         <translation>must be an object, found %1</translation>
     </message>
@@ -2876,6 +2872,10 @@
         <translation>not a JSON array of records: %1</translation>
     </message>
     <message>
+        <source>cannot write the export: %1</source>
+        <translation>cannot write the export: %1</translation>
+    </message>
+    <message>
         <source>cannot create the database: %1</source>
         <translation>cannot create the database: %1</translation>
     </message>
@@ -2910,6 +2910,10 @@
     <message>
         <source>database is locked: another program holds it and has shown no progress for %1 s</source>
         <translation>database is locked: another program holds it and has shown no progress for %1 s</translation>
+    </message>
+    <message>
+        <source>table info has columns of its own named rowid, _rowid_ and oid, which hide SQLite&apos;s row id, so its records cannot be told apart</source>
+        <translation>table info has columns of its own named rowid, _rowid_ and oid, which hide SQLite&apos;s row id, so its records cannot be told apart</translation>
     </message>
     <message>
         <source>holds a view named &quot;%1&quot; where the records&apos; table info should be</source>
