@@ -4,7 +4,9 @@
 //
 // Exit status: 0 done, 1 the database or a file failed or an import was refused (nothing written),
 // 2 the command line was wrong. Data goes to standard output, messages to standard error, both UTF-8.
+#include "casebook/casebook.h"
 #include "records/exchange.h"
+#include "records/outcomes.h"
 #include "json/json.h"
 #include "records/schema.h"
 #include "records/store.h"
@@ -41,6 +43,12 @@ const char kDescription[] =
     "  export --format csv|json    every record to standard output, in stored order\n"
     "  import FILE.json            appends the records of a file that export wrote; checks each\n"
     "                              as it is read and writes nothing if one is wrong\n"
+    "  outcome ROWID --result 吉|平|凶 [--date YYYY-MM-DD] [--note TEXT]\n"
+    "                              how the casting of record ROWID (SQLite's rowid of its row in\n"
+    "                              table info) came out; given again, it replaces the last\n"
+    "  stats [--json]              the outcomes counted: by the relation of 用, 互 and 变 to 体, by\n"
+    "                              topic and by method, with 95% intervals, a test of whether the\n"
+    "                              outcome depends on them at all, and the 应期 checks\n"
     "\n"
     "Another program that holds the database is waited for as long as it makes progress, and for\n"
     "--wait SECONDS (5 unless given) once it makes none.\n"
@@ -253,6 +261,72 @@ int importRecords(const QString &path, const QString &file)
     return kDone;
 }
 
+int giveOutcome(const QString &path, const QString &rowidText, const QString &resultText, const QString &dateText,
+                const QString &note)
+{
+    bool ok = false;
+    const qint64 rowid = rowidText.toLongLong(&ok);
+    if (!ok)
+        return usage(QStringLiteral("outcome takes the record's rowid, a whole number; found \"%1\"").arg(named(rowidText)));
+    const std::optional<records::castingtable::Result> result = records::castingtable::resultOf(resultText);
+    if (!result || *result == records::castingtable::Result::Unknown)
+        return usage(QStringLiteral("--result takes 吉, 平 or 凶"));
+    records::castingtable::Outcome outcome;
+    outcome.result = *result;
+    outcome.note = note;
+    if (!dateText.isEmpty()) {
+        outcome.date = QDate::fromString(dateText, Qt::ISODate);
+        if (!outcome.date.isValid() || outcome.date.toString(Qt::ISODate) != dateText)
+            return usage(QStringLiteral("--date takes a day as YYYY-MM-DD; found \"%1\"").arg(named(dateText)));
+    }
+    if (!QFileInfo::exists(path)) {
+        say(QStringLiteral("%1: no such database (save a casting in Zorvin first, or name one with --db)")
+                .arg(named(path)));
+        return kFailed;
+    }
+    records::Store store(path);
+    QString error;
+    bool exists = false;
+    if (!store.open(records::Store::Access::ReadWrite, &error) || !store.tableExists(&exists, &error)) {
+        say(QStringLiteral("%1: %2").arg(named(path), json::escapeControls(error)));
+        return kFailed;
+    }
+    if (!exists || !records::setOutcome(store, rowid, outcome, &error)) {
+        say(QStringLiteral("%1: record %2: %3")
+                .arg(named(path))
+                .arg(rowid)
+                .arg(exists ? json::escapeControls(error) : QStringLiteral("the book has no records yet")));
+        return kFailed;
+    }
+    return kDone;
+}
+
+int stats(const QString &path, bool asJson, QFile &out)
+{
+    records::Store store(path);
+    if (!openForReading(store, path))
+        return kFailed;
+    casebook::Statistics s;
+    QString error;
+    if (!casebook::statistics(store, &s, &error)) {
+        say(QStringLiteral("%1: %2").arg(named(path), json::escapeControls(error)));
+        return kFailed;
+    }
+    if (s.links.lost + s.links.ambiguous > 0)
+        say(QStringLiteral("%1 outcomes left out: %2 whose record another program deleted or changed, %3 that "
+                           "fit more than one record")
+                .arg(s.links.lost + s.links.ambiguous)
+                .arg(s.links.lost)
+                .arg(s.links.ambiguous));
+    const QByteArray text = asJson ? json::write(casebook::toJson(s), json::Indent::Spaces2) + '\n'
+                                   : casebook::toText(s).toUtf8();
+    if (out.write(text) != text.size() || !out.flush()) {
+        say(QStringLiteral("%1: cannot write the statistics: %2").arg(kStandardOutput, out.errorString()));
+        return kFailed;
+    }
+    return kDone;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -280,13 +354,26 @@ int main(int argc, char **argv)
                                   QStringLiteral("How long to wait for another program that holds the database "
                                                  "once it shows no progress (default: 5 seconds)."),
                                   QStringLiteral("SECONDS"));
+    const QCommandLineOption result(QStringLiteral("result"), QStringLiteral("For outcome: 吉, 平 or 凶."),
+                                    QStringLiteral("RESULT"));
+    const QCommandLineOption date(QStringLiteral("date"),
+                                  QStringLiteral("For outcome: the day it came about, YYYY-MM-DD."),
+                                  QStringLiteral("DATE"));
+    const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("For outcome: a note."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption asJson(QStringLiteral("json"), QStringLiteral("For stats: JSON instead of text."));
     parser.addOption(db);
     parser.addOption(format);
+    parser.addOption(result);
+    parser.addOption(date);
+    parser.addOption(note);
+    parser.addOption(asJson);
     parser.addOption(wait);
     parser.addOption(language::commandLineOption());
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export or import"));
-    parser.addPositionalArgument(QStringLiteral("FILE.json"), QStringLiteral("For import: the file to append."),
-                                 QStringLiteral("[FILE.json]"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("list, export, import, outcome or stats"));
+    parser.addPositionalArgument(QStringLiteral("FILE.json"), QStringLiteral("For import: the file to append; "
+                                                                             "for outcome: the record's rowid."),
+                                 QStringLiteral("[FILE.json|ROWID]"));
     // Messages in the language of the locale or --lang, from the first: the parser's errors too.
     language::applyMessages(language::messagesFromArguments(QCoreApplication::arguments()));
     if (!parser.parse(QCoreApplication::arguments()))
@@ -311,6 +398,11 @@ int main(int argc, char **argv)
         return usage(translate("zorvin-records", "--db needs the name of a database file"));
     if (parser.isSet(format) && command != QLatin1String("export"))
         return usage(translate("zorvin-records", "--format belongs to export"));
+    for (const QCommandLineOption *option : {&result, &date, &note})
+        if (parser.isSet(*option) && command != QLatin1String("outcome"))
+            return usage(translate("zorvin-records", "--%1 belongs to outcome").arg(option->names().first()));
+    if (parser.isSet(asJson) && command != QLatin1String("stats"))
+        return usage(translate("zorvin-records", "--json belongs to stats"));
     if (parser.isSet(wait)) {
         bool ok = false;
         const double seconds = parser.value(wait).toDouble(&ok);
@@ -341,6 +433,18 @@ int main(int argc, char **argv)
         if (args.at(1).isEmpty())
             return usage(translate("zorvin-records", "import needs the name of a file; \"\" names none"));
         return importRecords(path, args.at(1));
+    }
+    if (command == QLatin1String("outcome")) {
+        if (args.size() != 2)
+            return usage(translate("zorvin-records", "outcome takes one ROWID"));
+        if (!parser.isSet(result))
+            return usage(translate("zorvin-records", "outcome needs --result 吉, 平 or 凶"));
+        return giveOutcome(path, args.at(1), parser.value(result), parser.value(date), parser.value(note));
+    }
+    if (command == QLatin1String("stats")) {
+        if (args.size() != 1)
+            return usage(translate("zorvin-records", "stats takes no file"));
+        return stats(path, parser.isSet(asJson), out);
     }
     return usage(translate("zorvin-records", "unknown command \"%1\"").arg(terminal::quote(command)));
 }

@@ -13,9 +13,10 @@ set(ZORVIN_LAYERS
   "casting   : calendar language terminal"
   "reading   : calendar casting json language"
   "records   : casting json"
-  "gui       : calendar casting language reading records"
+  "casebook  : calendar casting json language reading records"
+  "gui       : calendar casebook casting language reading records"
   "app       : gui language"
-  "cli       : calendar casting json language reading records terminal"
+  "cli       : calendar casebook casting json language reading records terminal"
 )
 
 # Writes the table and every source of the folders' targets for check_layers.cmake, and makes every

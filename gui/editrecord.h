@@ -3,12 +3,18 @@
 // The edit dialog: corrects a stored casting's title, question and outcome later on.
 #pragma once
 
+#include "records/castingtable.h"
+
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
 namespace Ui { class EditRecord; }
 QT_END_NAMESPACE
 namespace records { class Store; }
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
 
 class EditRecord : public QWidget
 {
@@ -43,7 +49,16 @@ private slots:
     void on_pushButton_cancel_clicked();
 
 private:
+    // The outcome as the fields below the texts hold it.
+    records::castingtable::Outcome shownOutcome() const;
+
     Ui::EditRecord *ui;
+    // How the casting came out (kept beside the record): the result, the day, a note.
+    QComboBox *result;
+    QCheckBox *hasDate;
+    QDateEdit *date;
+    QLineEdit *note;
+    records::castingtable::Outcome stored; // as read when the dialog opened
     records::Store *store;
     const Row row;
 };

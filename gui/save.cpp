@@ -34,6 +34,11 @@ Save::~Save()
     delete ui;
 }
 
+void Save::setCasting(const records::castingtable::CastingFacts &facts)
+{
+    casting = facts;
+}
+
 void Save::paintEvent(QPaintEvent *)
 {
     paintBackground(this);
@@ -80,6 +85,7 @@ bool Save::store(QString *error)
     entry.upper = shang;
     entry.lower = xia;
     entry.moving = dong;
+    entry.casting = casting;
     if (!records.insert(entry, error)) {
         qDebug().noquote() << "数据库写入失败!" << *error;
         return false;

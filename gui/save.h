@@ -3,7 +3,11 @@
 // The save dialog: stores the current casting with a title, the question and a verification note.
 #pragma once
 
+#include "records/castingtable.h"
+
 #include <QWidget>
+
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 namespace Ui { class Save; }
@@ -21,6 +25,10 @@ public:
          QWidget *parent = nullptr);
     ~Save() override;
 
+    // What the casting was (its moment, method, inputs, topic, posture, 乾坤无互 choice), kept beside the
+    // row in the same transaction; without it the save writes the row of info alone.
+    void setCasting(const records::castingtable::CastingFacts &facts);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -37,4 +45,5 @@ private:
     const int shang;
     const int xia;
     const int dong;
+    std::optional<records::castingtable::CastingFacts> casting;
 };

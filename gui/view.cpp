@@ -6,11 +6,17 @@
 
 #include "gui/background.h"
 #include "gui/editrecord.h"
+#include "gui/statswindow.h"
+#include "casebook/casebook.h"
 #include "records/exchange.h"
+#include "records/outcomes.h"
 #include "records/recordsmodel.h"
 #include "records/store.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -47,6 +53,25 @@ View::View(QWidget *parent)
                                                   tr("本卦上"), tr("本卦下"), tr("动爻")};
     for (int c = 0; c < schema::columnCount; ++c)
         model->setHeaderData(c, Qt::Horizontal, headers[c]);
+    model->setHeaderData(records::RecordsModel::resultColumn, Qt::Horizontal, tr("结果"));
+
+    // The outcome, kept beside the record: a filter by it beside the text filter.
+    resultFilter = new QComboBox(this);
+    resultFilter->setObjectName(QStringLiteral("comboBox_result"));
+    resultFilter->addItem(tr("全部结果"));
+    resultFilter->addItem(tr("吉"), int(records::castingtable::Result::Good));
+    resultFilter->addItem(tr("平"), int(records::castingtable::Result::Even));
+    resultFilter->addItem(tr("凶"), int(records::castingtable::Result::Bad));
+    resultFilter->addItem(tr("未知"), int(records::castingtable::Result::Unknown));
+    ui->gridLayout->addWidget(resultFilter, 0, 1);
+    ui->gridLayout->addWidget(ui->tableView, 1, 0, 1, 2);
+    connect(resultFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
+        const QVariant chosen = resultFilter->itemData(index);
+        model->setResultFilter(chosen.isValid()
+                                   ? std::optional<records::castingtable::Result>(
+                                         records::castingtable::Result(chosen.toInt()))
+                                   : std::nullopt);
+    });
     connect(model, &records::RecordsModel::failed, this, &View::tell);
 
     // clicked, not currentChanged: moving the selection with the keyboard hands nothing back.
@@ -85,6 +110,32 @@ View::View(QWidget *parent)
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
     table->addActions({editAction, deleteAction, separator, exportCsv, exportJson, importJson});
 
+    // The outcome and the statistics come after the table's own actions in its context menu, which
+    // this window puts up itself (eventFilter).
+    resultMenu = new QMenu(tr("结果"), this);
+    resultMenu->setObjectName(QStringLiteral("menu_result"));
+    const std::pair<const char *, records::castingtable::Result> results[] = {
+        {"action_resultGood", records::castingtable::Result::Good},
+        {"action_resultEven", records::castingtable::Result::Even},
+        {"action_resultBad", records::castingtable::Result::Bad},
+        {"action_resultUnknown", records::castingtable::Result::Unknown}};
+    for (const auto &result : results) {
+        QAction *a = resultMenu->addAction(result.second == records::castingtable::Result::Unknown
+                                               ? tr("未知")
+                                               : records::castingtable::resultText(result.second));
+        a->setObjectName(QLatin1String(result.first));
+        const records::castingtable::Result r = result.second;
+        connect(a, &QAction::triggered, this, [this, r] { setResult(r); });
+    }
+    statsAction = new QAction(tr("统计…"), this);
+    statsAction->setObjectName(QStringLiteral("action_stats"));
+    statsAction->setShortcut(Qt::Key_F4);
+    statsAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    statsAction->setShortcutVisibleInContextMenu(true);
+    connect(statsAction, &QAction::triggered, this, &View::openStatistics);
+    addAction(statsAction);
+    table->viewport()->installEventFilter(this);
+
     QString error;
     if (!store->open(records::Store::Access::ReadWrite, &error)) {
         qDebug().noquote() << "数据库打开失败!" << error;
@@ -92,6 +143,8 @@ View::View(QWidget *parent)
         tellLater(error);
         for (QAction *action : table->actions())
             action->setEnabled(false);
+        resultMenu->setEnabled(false);
+        statsAction->setEnabled(false);
         return;
     }
     // No table yet is the normal empty state; a file that SQLite cannot read at all (not a
@@ -112,6 +165,50 @@ View::~View()
 void View::paintEvent(QPaintEvent *)
 {
     paintBackground(this);
+}
+
+bool View::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->tableView->viewport() || event->type() != QEvent::ContextMenu)
+        return QWidget::eventFilter(watched, event);
+    QMenu menu(this);
+    menu.addActions(ui->tableView->actions());
+    menu.addSeparator();
+    menu.addMenu(resultMenu);
+    menu.addAction(statsAction);
+    menu.exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+    return true;
+}
+
+void View::setResult(records::castingtable::Result result)
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const qint64 rowid = model->rowid(row);
+    std::optional<records::Case> found;
+    QString error;
+    if (!records::caseOf(*store, rowid, &found, &error)) {
+        tell(error);
+        return;
+    }
+    records::castingtable::Outcome outcome = found ? found->outcome : records::castingtable::Outcome();
+    outcome.result = result;
+    if (!records::setOutcome(*store, rowid, outcome, &error))
+        tell(error);
+    reload(rowid, row);
+}
+
+void View::openStatistics()
+{
+    casebook::Statistics statistics;
+    QString error;
+    if (!casebook::statistics(*store, &statistics, &error)) {
+        tell(error);
+        return;
+    }
+    auto *window = new StatsWindow(statistics, this);
+    window->show();
 }
 
 void View::tell(const QString &error)

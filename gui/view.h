@@ -4,12 +4,16 @@
 // window, and edits, deletes, exports and imports records through the store.
 #pragma once
 
+#include "records/castingtable.h"
+
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QAction;
+class QComboBox;
+class QMenu;
 class QModelIndex;
 QT_BEGIN_NAMESPACE
 namespace Ui { class View; }
@@ -34,6 +38,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The table's context menu: its actions, then the outcome (结果) and 统计.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void handBack(const QModelIndex &index);
@@ -50,6 +56,10 @@ private:
     void exportRecords(bool csv);
     // "导入 JSON…": appends the records of a file the user picks, after checking all of them.
     void importRecords();
+    // "结果" in the context menu: the current row's outcome becomes `result`, its date and note kept.
+    void setResult(records::castingtable::Result result);
+    // F4 and "统计…": the 统计 window over the whole book.
+    void openStatistics();
 
     // Reads the rows again and selects the row with rowid keep if it stands within the first near + 1
     // rows, else (when there is no keep) the row at near or the last one before it; near -1 selects
@@ -64,4 +74,7 @@ private:
     records::RecordsModel *model = nullptr; // reads through store; deleted before it
     QAction *editAction;
     QAction *deleteAction;
+    QMenu *resultMenu;   // 结果: 吉 平 凶 未知
+    QAction *statsAction;
+    QComboBox *resultFilter; // 全部 吉 平 凶 未知
 };

@@ -16,6 +16,7 @@
 #include "gui/view.h"
 #include "version.h"
 #include "calendar/names.h"
+#include "casebook/casebook.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QShortcut>
 #include <QTime>
 #include <QVersionNumber>
@@ -447,6 +449,18 @@ void Widget::on_pushButton_save_clicked()
         return; // nothing cast yet
     // Top-level, application-modal and self-deleting: the main window hears nothing back.
     auto *dialog = new Save(shang, xia, dong, guaName(ui->label_ben), ui->lineEdit_what->text());
+    // The casting on display is what is saved; its facts go with the row for the case book.
+    if (hasShown && shown.isCast() && shown.shang == shang && shown.xia == xia && shown.dong == dong) {
+        reading::Options options;
+        if (readingWindow())
+            options = readingWindow()->options();
+        else
+            options.qianKunNuclearFromChanged =
+                QSettings(QStringLiteral("Zorvin"), QStringLiteral("Zorvin"))
+                    .value(QStringLiteral("reading/qianKunNuclearFromChanged"), false)
+                    .toBool();
+        dialog->setCasting(casebook::factsOf(shown, options));
+    }
     dialog->show();
 }
 

@@ -6,6 +6,7 @@
 #include "casting/hexagram.h"
 #include "json/json.h"
 #include "json/writer.h"
+#include "records/outcomes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,14 +43,28 @@ const std::vector<std::string> &columnKeys()
 }
 
 // The most members the reader lets an object of an import have before the object is complete: one
-// more than a record's columns, so that a record with one field too many is still named by the
-// record's own check ("unknown field"), and an object of thousands of keys is refused at its ninth.
-constexpr int kMaxMembers = schema::columnCount + 1;
+// more than a record's columns and its case (a case has nine), so that a record with one field too many
+// is still named by the record's own check ("unknown field"), and an object of thousands of keys is
+// refused at its tenth.
+constexpr int kMaxMembers = schema::columnCount + 2;
 
 // The keys of the tagged forms of a value.
 const char kBlobKey[] = "base64";
 const char kTextBytesKey[] = "text_base64";
 const char kRealKey[] = "real";
+
+// A record's case from the table beside info (records/castingtable.h): the key of its object in a JSON
+// export, and that object's keys.
+const char kCaseKey[] = "zorvin_casting";
+const char kMoment[] = "moment";
+const char kMethod[] = "method";
+const char kInputs[] = "inputs";
+const char kTopic[] = "topic";
+const char kPosture[] = "posture";
+const char kQianKun[] = "qian_kun_nuclear_from_changed";
+const char kResult[] = "result";
+const char kResultDate[] = "result_date";
+const char kResultNote[] = "result_note";
 
 void tell(QString *error, const QString &text)
 {
@@ -153,6 +168,85 @@ void writeJsonValue(json::Writer &w, const QVariant &v)
     }
 }
 
+json::Value textOrNull(const QString &text)
+{
+    return text.isEmpty() ? json::Value() : json::Value(text);
+}
+
+// A case as its object in an export.
+json::Value caseValue(const Case &c)
+{
+    json::Value v = json::Value::object();
+    v[kMoment] = textOrNull(c.facts.moment);
+    v[kMethod] = textOrNull(c.facts.method);
+    v[kInputs] = textOrNull(c.facts.inputs);
+    v[kTopic] = textOrNull(c.facts.topic);
+    v[kPosture] = textOrNull(c.facts.posture);
+    v[kQianKun] = c.facts.qianKunNuclearFromChanged ? json::Value(*c.facts.qianKunNuclearFromChanged) : json::Value();
+    v[kResult] = textOrNull(castingtable::resultText(c.outcome.result));
+    v[kResultDate] = c.outcome.date.isValid() ? json::Value(c.outcome.date.toString(Qt::ISODate)) : json::Value();
+    v[kResultNote] = textOrNull(c.outcome.note);
+    return v;
+}
+
+// A case's object of an import file as the facts and outcome it stands for, or an error text.
+bool caseOf(const json::Value &v, castingtable::CastingFacts *facts, castingtable::Outcome *outcome, QString *what)
+{
+    if (!v.is_object()) {
+        *what = QCoreApplication::translate("records", "must be an object, found %1").arg(json::shown(v));
+        return false;
+    }
+    static const std::vector<std::string> keys = {kMoment, kPosture, kMethod, kInputs, kTopic, kQianKun,
+                                                  kResult, kResultDate, kResultNote};
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
+            *what = QCoreApplication::translate("records", "unknown field %1").arg(json::shown(json::Value(it.key())));
+            return false;
+        }
+    }
+    // Each key may be missing or null; otherwise a text (the flag: true or false).
+    const auto text = [&](const char *key, QString *into) {
+        if (!v.contains(key) || v.at(key).is_null())
+            return true;
+        if (!v.at(key).is_string()) {
+            *what = QCoreApplication::translate("records", "%1 must be text or null, found %2")
+                        .arg(QLatin1String(key), json::shown(v.at(key)));
+            return false;
+        }
+        *into = json::toQString(v.at(key));
+        return true;
+    };
+    QString result, date;
+    if (!text(kMoment, &facts->moment) || !text(kMethod, &facts->method) || !text(kInputs, &facts->inputs)
+        || !text(kTopic, &facts->topic) || !text(kPosture, &facts->posture) || !text(kResult, &result)
+        || !text(kResultDate, &date) || !text(kResultNote, &outcome->note))
+        return false;
+    if (v.contains(kQianKun) && !v.at(kQianKun).is_null()) {
+        if (!v.at(kQianKun).is_boolean()) {
+            *what = QCoreApplication::translate("records", "%1 must be true, false or null, found %2")
+                        .arg(QLatin1String(kQianKun), json::shown(v.at(kQianKun)));
+            return false;
+        }
+        facts->qianKunNuclearFromChanged = v.at(kQianKun).get<bool>();
+    }
+    const std::optional<castingtable::Result> r = castingtable::resultOf(result);
+    if (!r) {
+        *what = QCoreApplication::translate("records", "result must be 吉, 平, 凶 or null, found %1")
+                    .arg(json::shown(v.at(kResult)));
+        return false;
+    }
+    outcome->result = *r;
+    if (!date.isEmpty()) {
+        outcome->date = QDate::fromString(date, Qt::ISODate);
+        if (!outcome->date.isValid() || outcome->date.toString(Qt::ISODate) != date) {
+            *what = QCoreApplication::translate("records", "result_date must be a date YYYY-MM-DD or null, found %1")
+                        .arg(json::shown(v.at(kResultDate)));
+            return false;
+        }
+    }
+    return true;
+}
+
 // The bytes of base64 text in the one form that export writes (standard alphabet, padded, the
 // unused bits zero); false for anything else.
 bool fromBase64(const json::Value &text, QByteArray *bytes)
@@ -247,8 +341,10 @@ bool castingNumber(const json::Value &v, bool line, QVariant *value, QString *wh
     return true;
 }
 
-// One record of an import file as the row it stands for, or an error naming the record and field.
-bool recordRow(int index, const json::Value &record, Values *row, QString *error)
+// One record of an import file as the row it stands for (and, when it has one, its case in *facts and
+// *outcome, with *hasCase set), or an error naming the record and field.
+bool recordRow(int index, const json::Value &record, Values *row, QString *error, bool *hasCase = nullptr,
+               castingtable::CastingFacts *facts = nullptr, castingtable::Outcome *outcome = nullptr)
 {
     const QString where = QCoreApplication::translate("records", "record %1").arg(index);
     if (!record.is_object()) {
@@ -258,7 +354,7 @@ bool recordRow(int index, const json::Value &record, Values *row, QString *error
     }
     const std::vector<std::string> &keys = columnKeys();
     for (auto it = record.begin(); it != record.end(); ++it) {
-        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
+        if (it.key() != kCaseKey && std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
             tell(error, QCoreApplication::translate("records", "%1: unknown field %2")
                             .arg(where, json::shown(json::Value(it.key()))));
             return false;
@@ -289,6 +385,22 @@ bool recordRow(int index, const json::Value &record, Values *row, QString *error
         }
         *row << value;
     }
+    castingtable::CastingFacts readFacts;
+    castingtable::Outcome readOutcome;
+    if (record.contains(kCaseKey)) {
+        QString what;
+        if (!caseOf(record.at(kCaseKey), &readFacts, &readOutcome, &what)) {
+            tell(error, QCoreApplication::translate("records", "%1, field %2: %3")
+                            .arg(where, QLatin1String(kCaseKey), what));
+            return false;
+        }
+    }
+    if (hasCase)
+        *hasCase = record.contains(kCaseKey);
+    if (facts)
+        *facts = readFacts;
+    if (outcome)
+        *outcome = readOutcome;
     return true;
 }
 
@@ -306,6 +418,12 @@ QString whyNotRead(const QString &failure, bool recordRefused)
 bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
                 const std::function<void(QByteArray &, const Values &)> &row, QString *error, Side *side)
 {
+    return streamRows(store, out, buffer, [&row](QByteArray &b, const Row &r) { row(b, r.values); }, error, side);
+}
+
+bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
+                const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side)
+{
     QString failure;
     bool written = true;
     auto flush = [&] {
@@ -316,7 +434,7 @@ bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
         buffer.clear();
         return true;
     };
-    const bool read = store.forEach([&](const Values &values) {
+    const bool read = store.forEachRow([&](const Row &values) {
         row(buffer, values);
         if (buffer.size() >= kFlushSize)
             written = flush();
@@ -347,7 +465,7 @@ namespace {
 
 // An export streamed to out; a failure to write is put in the exports' words.
 bool streamExport(const Store &store, QIODevice *out, QByteArray &buffer,
-                  const std::function<void(QByteArray &, const Values &)> &row, QString *error, Side *side)
+                  const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side)
 {
     Side failed = Side::Book;
     if (streamRows(store, out, buffer, row, error, &failed))
@@ -364,11 +482,11 @@ bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side)
 {
     QByteArray buffer("\xEF\xBB\xBF");
     buffer += schema::columns.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    return streamExport(store, out, buffer, [](QByteArray &b, const Values &row) {
-        for (int c = 0; c < row.size(); ++c) {
+    return streamExport(store, out, buffer, [](QByteArray &b, const Row &row) {
+        for (int c = 0; c < row.values.size(); ++c) {
             if (c > 0)
                 b += ',';
-            appendCsvValue(b, row.at(c));
+            appendCsvValue(b, row.values.at(c));
         }
         b += "\r\n";
     }, error, side);
@@ -376,17 +494,33 @@ bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side)
 
 bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side)
 {
+    // The cases of the table beside info go with the rows they are linked to; one whose link is lost
+    // goes nowhere (it stays in the book).
+    QVector<Case> cases;
+    if (!readCases(store, false, &cases, nullptr, error)) {
+        tellSide(side, Side::Book);
+        return false;
+    }
+    QHash<qint64, int> caseAt;
+    for (int k = 0; k < cases.size(); ++k)
+        if (cases.at(k).rowid >= 0)
+            caseAt.insert(cases.at(k).rowid, k);
     QByteArray buffer("[");
     bool first = true;
     const std::vector<std::string> &keys = columnKeys();
     std::string record; // one record's JSON, its room kept from record to record
-    const bool done = streamExport(store, out, buffer, [&](QByteArray &b, const Values &row) {
+    const bool done = streamExport(store, out, buffer, [&](QByteArray &b, const Row &row) {
         record.clear();
         json::Writer w(record);
         w.beginObject();
-        for (int c = 0; c < row.size(); ++c) {
+        for (int c = 0; c < row.values.size(); ++c) {
             w.plainKey(keys[size_t(c)]); // the columns' names, made once
-            writeJsonValue(w, row.at(c));
+            writeJsonValue(w, row.values.at(c));
+        }
+        const auto it = caseAt.constFind(row.rowid);
+        if (it != caseAt.constEnd()) {
+            w.key(std::string(kCaseKey));
+            w.raw(json::write(caseValue(cases.at(*it))).toStdString());
         }
         w.endObject();
         b += first ? "\n  " : ",\n  ";
@@ -439,11 +573,16 @@ bool importJson(QIODevice *in, Store &store, int *count, QString *error, Side *s
     bool stagingFailed = false;
     const bool read = json::parseArray(in, [&](int index, json::Value &record, QString *why) {
         Values row;
-        if (!recordRow(index, record, &row, why)) {
+        bool hasCase = false;
+        castingtable::CastingFacts facts;
+        castingtable::Outcome outcome;
+        if (!recordRow(index, record, &row, why, &hasCase, &facts, &outcome)) {
             recordRefused = true;
             return false;
         }
-        if (!store.stage(row, why)) {
+        // The case is set aside with the number of the row staged with it (rows are staged from 1 on).
+        if (!store.stage(row, why)
+            || (hasCase && !castingtable::stage(store.database(), index, facts, outcome, why))) {
             stagingFailed = true;
             return false;
         }

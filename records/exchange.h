@@ -50,6 +50,9 @@ enum class Side {
 // may be null.
 bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
                 const std::function<void(QByteArray &, const Values &)> &row, QString *error, Side *side);
+// The same, with each row's rowid.
+bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
+                const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side);
 
 // A real as the exports and the list write it: JSON's shortest form that reads back as the same
 // double (always with '.' or an exponent), and kInfinity or kMinusInfinity for the infinities.
@@ -61,11 +64,15 @@ void appendReal(QByteArray &out, double d);
 bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side = nullptr);
 
 // Writes one JSON array with an object per row, keyed by the seven column names in table order, one
-// object per line. Fails as exportCsv().
+// object per line. A row with a case in the table beside info (records/castingtable.h) has one more
+// key, "zorvin_casting": {"moment", "method", "inputs", "topic", "posture",
+// "qian_kun_nuclear_from_changed", "result", "result_date", "result_note"}, each text (the flag true or
+// false) or null; a row without one is written exactly as before that table. Fails as exportCsv().
 bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side = nullptr);
 
 // The checks of an import, on a text in memory: the text must be JSON, hold one array, and each
-// element an object with exactly the seven columns; 本卦上 and 本卦下 whole numbers 1–8, 动爻 1–6; the
+// element an object with exactly the seven columns (and, optionally, "zorvin_casting" as exportJson()
+// writes it; a key of it may be missing, its result 吉, 平, 凶 or null, its date YYYY-MM-DD); 本卦上 and 本卦下 whole numbers 1–8, 动爻 1–6; the
 // other four text, a number, null or one of the tagged forms above. Returns true with the rows in
 // file order in *rows; otherwise false and *error names the record (1-based) and the field, quoting
 // what was found in short (json::shown), and *rows is left empty.
@@ -75,7 +82,7 @@ bool readJson(const QByteArray &text, QVector<Values> *rows, QString *error);
 // all or none: each record is checked as it is read (the checks of readJson()) and set aside in the
 // store's staging table, so memory stays near the size of one record whatever the size of the file,
 // and the first wrong record stops the reading; the rows are appended in one transaction once the
-// whole file has passed. Sets *count to the records appended. On failure nothing is changed, *error
+// whole file has passed, with the cases the records carry, each linked to its new row. Sets *count to the records appended. On failure nothing is changed, *error
 // says why and *side (may be null) which file it concerns.
 bool importJson(QIODevice *in, Store &store, int *count, QString *error, Side *side = nullptr);
 

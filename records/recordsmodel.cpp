@@ -3,6 +3,9 @@
 // The records viewer's rows: chunks read through the store, read again whenever the filter or the order changes.
 #include "records/recordsmodel.h"
 
+#include "records/outcomes.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace records {
@@ -21,6 +24,11 @@ RecordsModel::RecordsModel(Store *source, QObject *parent)
 
 bool RecordsModel::refresh(QString *error)
 {
+    return reread(true, error);
+}
+
+bool RecordsModel::reread(bool withResults, QString *error)
+{
     beginResetModel();
     rows.clear();
     sorted.clear();
@@ -32,8 +40,16 @@ bool RecordsModel::refresh(QString *error)
         hasTable = false;
     if (ok && hasTable) {
         exhausted = false;
-        if (column >= 0)
+        // The outcomes are an addition: a book whose table of castings cannot be read shows none.
+        QString unread;
+        if (withResults && !resultsByRowid(*store, &results, &unread))
+            results.clear();
+        if (column >= 0) {
             ok = store->sortedRowids(filterText, column, order, &sorted, error);
+            if (resultFilter)
+                sorted.erase(std::remove_if(sorted.begin(), sorted.end(), [this](qint64 id) { return !passes(id); }),
+                             sorted.end());
+        }
         if (ok)
             ok = fetch(&rows, error);
         if (!ok) {
@@ -48,15 +64,23 @@ bool RecordsModel::refresh(QString *error)
 bool RecordsModel::fetch(QVector<Row> *chunk, QString *error)
 {
     if (column < 0) {
-        bool end = false;
-        if (!store->readFrom(next, filterText, kChunk, chunk, &end, error))
-            return false;
-        if (!chunk->isEmpty() && chunk->last().rowid < std::numeric_limits<qint64>::max())
-            next = chunk->last().rowid + 1;
-        else
-            end = true;
-        exhausted = end;
-        return true;
+        // With an outcome filter a chunk may keep none of its rows: read on until one does, or to the end.
+        for (;;) {
+            bool end = false;
+            QVector<Row> read;
+            if (!store->readFrom(next, filterText, kChunk, &read, &end, error))
+                return false;
+            if (!read.isEmpty() && read.last().rowid < std::numeric_limits<qint64>::max())
+                next = read.last().rowid + 1;
+            else
+                end = true;
+            for (Row &row : read)
+                if (passes(row.rowid))
+                    chunk->append(std::move(row));
+            exhausted = end;
+            if (end || !chunk->isEmpty())
+                return true;
+        }
     }
     const QVector<qint64> ids = sorted.mid(sortedAt, kChunk);
     if (!store->readRows(ids, chunk, error))
@@ -72,7 +96,24 @@ void RecordsModel::setFilter(const QString &text)
         return;
     filterText = text;
     QString error;
-    if (!refresh(&error))
+    if (!reread(false, &error))
+        emit failed(error);
+}
+
+bool RecordsModel::passes(qint64 rowid) const
+{
+    if (!resultFilter)
+        return true;
+    return results.value(rowid, castingtable::Result::Unknown) == *resultFilter;
+}
+
+void RecordsModel::setResultFilter(std::optional<castingtable::Result> result)
+{
+    if (result == resultFilter)
+        return;
+    resultFilter = result;
+    QString error;
+    if (!reread(false, &error))
         emit failed(error);
 }
 
@@ -85,7 +126,7 @@ void RecordsModel::sort(int sortColumn, Qt::SortOrder sortOrder)
     column = sortColumn;
     order = sortOrder;
     QString error;
-    if (!refresh(&error))
+    if (!reread(false, &error))
         emit failed(error);
 }
 
@@ -96,7 +137,7 @@ int RecordsModel::rowCount(const QModelIndex &parent) const
 
 int RecordsModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !hasTable ? 0 : schema::columnCount + 1;
+    return parent.isValid() || !hasTable ? 0 : resultColumn + 1;
 }
 
 QVariant RecordsModel::data(const QModelIndex &index, int role) const
@@ -106,6 +147,8 @@ QVariant RecordsModel::data(const QModelIndex &index, int role) const
     const Row &row = rows.at(index.row());
     if (index.column() == schema::columnCount)
         return row.rowid;
+    if (index.column() == resultColumn)
+        return castingtable::resultText(results.value(row.rowid, castingtable::Result::Unknown));
     const QVariant &v = row.values.value(index.column());
     if (v.userType() == qMetaTypeId<TextBytes>()) {
         const QByteArray bytes = v.value<TextBytes>().bytes;
@@ -116,9 +159,11 @@ QVariant RecordsModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section <= schema::columnCount) {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section <= resultColumn) {
         if (section == schema::columnCount)
             return QStringLiteral("rowid");
+        if (section == resultColumn)
+            return labels.value(section).isEmpty() ? QStringLiteral("结果") : labels.value(section);
         const QString label = labels.value(section);
         return label.isEmpty() ? schema::columns.at(section) : label;
     }
@@ -128,9 +173,9 @@ QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int 
 bool RecordsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
 {
     if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
-        || section >= schema::columnCount)
+        || section > resultColumn || section == schema::columnCount)
         return false;
-    labels.resize(schema::columnCount);
+    labels.resize(resultColumn + 1);
     labels[section] = value.toString();
     emit headerDataChanged(orientation, section, section);
     return true;

@@ -3,7 +3,11 @@
 // The rows the records viewer shows: a lazily fetched, filtered and sorted read of table info (no widgets).
 #pragma once
 
+#include "records/castingtable.h"
 #include "records/store.h"
+
+#include <QHash>
+#include <optional>
 
 #include <QAbstractTableModel>
 #include <QVector>
@@ -13,7 +17,9 @@
 namespace records {
 
 // Columns 0–6 are those of schema::columns, named in the header; column 7 is the rowid, for the view
-// to hide. Rows are fetched in chunks as a view asks for them, each chunk in one short read of the
+// to hide; column 8 (resultColumn) is how the casting came out (吉, 平, 凶, empty when not known), from
+// the table of castings beside info (records/outcomes.h), read again with every refresh() (a new filter or
+// order keeps those read last, so that typing into a filter does not read them anew at every key). Rows are fetched in chunks as a view asks for them, each chunk in one short read of the
 // store, so the model never keeps a read open: another program's change goes in between chunks,
 // whatever the viewer shows. In stored order the filter is part of each chunk's read, so opening and
 // filtering cost the same for a hundred rows as for a hundred thousand; sorted, the model reads the
@@ -36,6 +42,11 @@ public:
     // Shows only rows whose 名称, 问事 or 占测 contain text (see Store::readFrom); empty shows all.
     void setFilter(const QString &text);
     QString filter() const { return filterText; }
+
+    // The column of the outcome.
+    static constexpr int resultColumn = schema::columnCount + 1;
+    // Shows only rows whose outcome is this one (Result::Unknown: those without one); nullopt shows all.
+    void setResultFilter(std::optional<castingtable::Result> result);
 
     // Orders by column (0–6); -1 restores the stored order. Called by a view's sortable header.
     void sort(int column, Qt::SortOrder order) override;
@@ -68,12 +79,18 @@ signals:
     void failed(const QString &error);
 
 private:
+    // refresh(), reading the outcomes again only when withResults.
+    bool reread(bool withResults, QString *error);
     // Reads the next chunk into *chunk; false with the driver's text.
     bool fetch(QVector<Row> *chunk, QString *error);
 
     Store *store;
     QVector<QString> labels; // a view's names of the columns; empty ones name the column as stored
     QString filterText;
+    std::optional<castingtable::Result> resultFilter;
+    QHash<qint64, castingtable::Result> results; // by rowid, the rows with a known outcome
+    // Whether a row passes the outcome filter.
+    bool passes(qint64 rowid) const;
     int column = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
 

@@ -633,7 +633,14 @@ bool Store::insert(const Entry &entry, QString *error)
     Values row;
     for (const QString &text : texts)
         row << asText(text);
-    return append({row}, error);
+    if (!entry.casting)
+        return append({row}, error);
+    return change([&](QString *failure) {
+        QSqlQuery q(database());
+        int preparedFor = -1;
+        return ensureTable(failure) && insertRow(q, preparedFor, schema::infoTable, row, failure)
+            && castingtable::add(database(), q.lastInsertId().toLongLong(), *entry.casting, {}, failure);
+    }, error);
 }
 
 bool Store::append(const QVector<Values> &rows, QString *error)
@@ -650,9 +657,12 @@ bool Store::append(const QVector<Values> &rows, QString *error)
     }, error);
 }
 
-bool Store::changeOneRow(const QString &statement, const QVariantList &values, QString *error)
+bool Store::changeOneRow(const QString &statement, const QVariantList &values, QString *error,
+                         const std::function<bool(QString *)> &before, const std::function<bool(QString *)> &after)
 {
     return change([&](QString *failure) {
+        if (before && !before(failure))
+            return false;
         QSqlQuery q(database());
         bool ran = q.prepare(statement);
         for (int i = 0; ran && i < values.size(); ++i)
@@ -665,7 +675,7 @@ bool Store::changeOneRow(const QString &statement, const QVariantList &values, Q
             tell(failure, QCoreApplication::translate("records", "the record is no longer in the database"));
             return false;
         }
-        return true;
+        return !after || after(failure);
     }, error);
 }
 
@@ -690,9 +700,13 @@ bool Store::update(qint64 rowid, const Edit &edit, QString *error)
     if (!id)
         return false;
     values << rowid;
+    // The rows of the table of castings linked to this one keep their link through the edit.
+    QVector<qint64> linked;
     return changeOneRow(QStringLiteral("update %1 set %2 where %3 = ?")
                             .arg(schema::infoTable, assignments.join(QStringLiteral(", ")), *id),
-                        values, error);
+                        values, error,
+                        [&](QString *failure) { return castingtable::linkedTo(database(), rowid, &linked, failure); },
+                        [&](QString *failure) { return castingtable::copyKey(database(), rowid, linked, failure); });
 }
 
 bool Store::remove(qint64 rowid, QString *error)
@@ -700,7 +714,12 @@ bool Store::remove(qint64 rowid, QString *error)
     const std::optional<QString> id = rowidName(error);
     if (!id)
         return false;
-    return changeOneRow(QStringLiteral("delete from %1 where %2 = ?").arg(schema::infoTable, *id), {rowid}, error);
+    QVector<qint64> linked;
+    return changeOneRow(QStringLiteral("delete from %1 where %2 = ?").arg(schema::infoTable, *id), {rowid}, error,
+                        [&](QString *failure) {
+                            return castingtable::linkedTo(database(), rowid, &linked, failure)
+                                && castingtable::removeRows(database(), linked, failure);
+                        });
 }
 
 bool Store::beginStaging(QString *error)
@@ -760,7 +779,8 @@ bool Store::appendStaged(int *count, QString *error)
         return false;
     }
     const bool done = change([&](QString *failure) {
-        if (!ensureTable(failure))
+        qint64 before = 0;
+        if (!ensureTable(failure) || !castingtable::lastRowid(database(), &before, failure))
             return false;
         QSqlQuery q(database());
         if (!q.exec(kCopyStaged)) {
@@ -768,7 +788,7 @@ bool Store::appendStaged(int *count, QString *error)
             return false;
         }
         *count = q.numRowsAffected();
-        return true;
+        return castingtable::appendStaged(database(), before, *count, failure);
     }, error);
     discardStaging();
     return done;
@@ -784,6 +804,7 @@ void Store::discardStaging()
     if (open)
         q.exec(QStringLiteral("rollback"));
     q.exec(kDropStaging);
+    castingtable::discardStaged(database());
 }
 
 bool Store::readFrom(qint64 from, const QString &filter, int limit, QVector<Row> *rows, bool *end,
@@ -919,6 +940,11 @@ bool Store::readRows(const QVector<qint64> &rowids, QVector<Row> *rows, QString 
 
 bool Store::forEach(const std::function<bool(const Values &)> &visit, QString *error) const
 {
+    return forEachRow([&visit](const Row &row) { return visit(row.values); }, error);
+}
+
+bool Store::forEachRow(const std::function<bool(const Row &)> &visit, QString *error) const
+{
     bool exists = false;
     if (!tableExists(&exists, error))
         return false;
@@ -931,7 +957,7 @@ bool Store::forEach(const std::function<bool(const Values &)> &visit, QString *e
         if (!readFrom(from, QString(), kReadRows, &rows, &end, error))
             return false;
         for (const Row &row : rows)
-            if (!visit(row.values))
+            if (!visit(row))
                 return true;
         if (rows.isEmpty() || rows.last().rowid == std::numeric_limits<qint64>::max())
             break;

@@ -3,6 +3,7 @@
 // The records store: every statement run on ./info.db, each change in a transaction (no widgets).
 #pragma once
 
+#include "records/castingtable.h"
 #include "records/schema.h"
 
 #include <QByteArray>
@@ -63,6 +64,9 @@ struct Entry
     int upper = 0;    // 本卦上, trigram 1–8
     int lower = 0;    // 本卦下, trigram 1–8
     int moving = 0;   // 动爻, line 1–6
+    // What the casting was, kept beside info in the same transaction (records/castingtable.h); none
+    // for a row of info alone.
+    std::optional<castingtable::CastingFacts> casting;
 };
 
 // The rule of the save and edit dialogs: a record needs a title, a question and an outcome. Blanks
@@ -127,18 +131,21 @@ public:
     // without one of the seven columns; *error then says what was found.
     bool tableExists(bool *exists, QString *error) const;
 
-    // Appends the casting, its seven values bound as text, creating table info first when it is missing.
+    // Appends the casting, its seven values bound as text, creating table info first when it is missing;
+    // with entry.casting, also its row in the table of castings, in the same transaction.
     bool insert(const Entry &entry, QString *error);
 
     // Appends rows in the given order, each value bound with its own type (so a stored value goes
     // back as it was), creating table info first when it is missing. All or nothing.
     bool append(const QVector<Values> &rows, QString *error);
 
-    // Sets the fields of edit that hold a value on the row with this rowid. An edit without any is
+    // Sets the fields of edit that hold a value on the row with this rowid (and keeps the link of its row
+    // in the table of castings, records/castingtable.h). An edit without any is
     // done at once. Fails, changing nothing, when the row is not there (any more).
     bool update(qint64 rowid, const Edit &edit, QString *error);
 
-    // Deletes the row with this rowid. Fails, changing nothing, when the row is not there (any more).
+    // Deletes the row with this rowid, and the rows of the table of castings linked to it. Fails, changing
+    // nothing, when the row is not there (any more).
     bool remove(qint64 rowid, QString *error);
 
     // Rows for a large append, set aside first in a temporary table of this connection (in SQLite's
@@ -175,18 +182,26 @@ public:
     // called between reads, never while one is open, and returns false to stop. No table yet counts
     // as no rows. Returns false with the driver's text when reading fails midway (not when visit stops).
     bool forEach(const std::function<bool(const Values &)> &visit, QString *error) const;
+    // The same, with each row's rowid.
+    bool forEachRow(const std::function<bool(const Row &)> &visit, QString *error) const;
 
-private:
+    // For the table kept beside info (records/outcomes.h), which reads and changes through the same
+    // connection, the same waiting and the same transactions.
     QSqlDatabase database() const;
     // Runs attempt until it succeeds; when it fails because another connection holds the lock,
     // tries again for as long as that connection makes progress (see the class comment).
     bool patiently(const std::function<bool(QSqlError *)> &attempt, QString *error) const;
     // Runs work inside "begin immediate" ... "commit"; rolls back when work or the commit fails.
     bool change(const std::function<bool(QString *)> &work, QString *error);
+
+private:
     // Creates table info with schema::createInfo unless it exists; within a change.
     bool ensureTable(QString *error);
     // Runs statement with values bound, as a change that fails unless exactly one row changed.
-    bool changeOneRow(const QString &statement, const QVariantList &values, QString *error);
+    // before and after, when given, run inside the same transaction around the statement.
+    bool changeOneRow(const QString &statement, const QVariantList &values, QString *error,
+                      const std::function<bool(QString *)> &before = {},
+                      const std::function<bool(QString *)> &after = {});
     // Inserts row into table through q, prepared anew when the row's text bytes need another statement.
     bool insertRow(QSqlQuery &q, int &preparedFor, const QString &table, const Values &row, QString *error);
     // Whether the file keeps its text in UTF-8 (SQLite's default, and what the program creates); no

@@ -37,7 +37,7 @@ import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The folders that hold user-visible strings; tests and tools hold none.
-SOURCE_FOLDERS = ["app", "calendar", "casting", "cli", "gui", "language", "reading", "records", "terminal"]
+SOURCE_FOLDERS = ["app", "calendar", "casting", "casebook", "cli", "gui", "language", "reading", "records", "terminal"]
 # The contexts of the command-line programs' messages: English source texts.
 MESSAGE_CONTEXTS = ["language", "records", "zorvin-cast", "zorvin-records"]
 MESSAGES_TABLE = os.path.join("translations", "messages-zh-Hans.tsv")

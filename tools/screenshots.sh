@@ -7,7 +7,8 @@
 # twice the usual density (Xft.dpi: 192, as a HiDPI desktop sets it), where every window is drawn
 # at 2×: *-2x.png. Then every window in traditional Chinese (--lang zh-Hant), at 1×: *-hant.png, the
 # three above and the 类象 window, the casting window, the save dialog, the records viewer and the
-# record editor (over a book seeded with zorvin-records).
+# record editor (over a book seeded with zorvin-records). The 统计 window, over a book of outcomes, in both
+# scripts at 1×: stats-window.png and stats-window-hant.png.
 # The program runs with a plain UTF-8 locale and settings of its own, so that nothing the machine or
 # its user chose changes the pictures.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build and docs)
@@ -135,5 +136,40 @@ JSON
   edit=$(window_of "Korvale梅花-編輯記錄")
   sleep 0.5
   shoot "$edit" edit-dialog
+fi
+if [ "$suffix" != -2x ]; then
+  # The 统计 window (F4 in the viewer) over a small book whose outcomes were given.
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -f "$workdir/info.db"
+  {
+    echo "["
+    n=0
+    for r in "7 6 4 凶" "7 6 4 凶" "7 6 4 平" "8 1 1 吉" "8 1 1 吉" "8 1 1 平" "1 8 1 吉" "1 8 1 凶" "3 3 2 吉" \
+             "3 3 2 吉" "3 3 2 平" "6 2 5 凶" "6 2 5 凶" "6 2 5 吉" "2 7 3 平" "2 7 3 吉"; do
+      set -- $r
+      n=$((n + 1))
+      [ "$n" -gt 1 ] && echo ","
+      printf '  {"名称":"例%d","问事":"问","占测":"验","占测时间":"2020/1/%d 9:0","本卦上":%d,"本卦下":%d,"动爻":%d,' \
+        "$n" "$n" "$1" "$2" "$3"
+      printf '"zorvin_casting":{"result":"%s","result_date":"2020-02-%02d"}}' "$4" "$n"
+    done
+    echo "]"
+  } >"$workdir/outcomes.json"
+  (cd "$workdir" && "$build/bin/zorvin-records" import outcomes.json >/dev/null)
+  start
+  main=$(window_of "$main_title")
+  sleep 0.5
+  xdotool windowfocus --sync "$main"
+  xdotool key --window "$main" ctrl+e
+  if [ "$suffix" = -hant ]; then view_title="Korvale梅花-查看記錄"; stats_title="Korvale梅花-統計"
+  else view_title="Korvale梅花-查看记录"; stats_title="Korvale梅花-统计"; fi
+  view=$(window_of "$view_title")
+  sleep 0.5
+  xdotool windowfocus --sync "$view"
+  xdotool key --window "$view" F4
+  stats=$(window_of "$stats_title")
+  sleep 0.8
+  shoot "$stats" stats-window
 fi
 echo "wrote ${shots[*]}"

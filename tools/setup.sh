@@ -9,6 +9,7 @@ profile=${1:-run}
 run_packages=(
   cmake g++ make pkgconf
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite
+  libqt5charts5-dev    # Qt Charts: the 统计 window's bars
   qttools5-dev-tools   # lrelease builds the traditional Chinese translation; lupdate finds its strings
   qttranslations5-l10n # Qt's own translations: its dialogs in traditional Chinese, the option parser's errors
   nlohmann-json3-dev   # JSON (header-only)
@@ -20,6 +21,7 @@ test_packages=(
   libicu-dev                   # independent second calendar for the comparison
   unicode-data python3         # Unihan data behind the stroke table (regeneration check)
   python3-pil python3-numpy    # the picture script (regeneration check)
+  python3-scipy                # the case book's statistics checked against SciPy
   opencc                       # drafts of the traditional translation (regeneration check)
   xvfb xauth xdotool           # a virtual display: the built program, real X11 key events
   x11-xserver-utils            # xrdb: a 192-dpi screen for the HiDPI test

@@ -11,6 +11,42 @@
 <context>
     <name>records</name>
     <message>
+        <source>the book&apos;s table of outcomes is of version %1, written by a newer Zorvin; this one keeps to version %2</source>
+        <translation>此记录簿的结果表为第 %1 版，由较新的 Zorvin 写成；本程序只认第 %2 版</translation>
+    </message>
+    <message>
+        <source>the record is no longer in the database</source>
+        <translation>该记录已不在数据库中</translation>
+    </message>
+    <message>
+        <source>the imported records did not get consecutive row numbers (the book&apos;s largest one is taken), so their outcomes cannot be linked to them</source>
+        <translation>导入的记录没有得到连续的行号（记录簿已用到最大行号），无法把结果连到它们</translation>
+    </message>
+    <message>
+        <source>must be an object, found %1</source>
+        <translation>须为对象，却是 %1</translation>
+    </message>
+    <message>
+        <source>unknown field %1</source>
+        <translation>未知字段 %1</translation>
+    </message>
+    <message>
+        <source>%1 must be text or null, found %2</source>
+        <translation>%1 须为文本或 null，却是 %2</translation>
+    </message>
+    <message>
+        <source>%1 must be true, false or null, found %2</source>
+        <translation>%1 须为 true、false 或 null，却是 %2</translation>
+    </message>
+    <message>
+        <source>result must be 吉, 平, 凶 or null, found %1</source>
+        <translation>result 须为吉、平、凶或 null，却是 %1</translation>
+    </message>
+    <message>
+        <source>result_date must be a date YYYY-MM-DD or null, found %1</source>
+        <translation>result_date 须为 YYYY-MM-DD 日期或 null，却是 %1</translation>
+    </message>
+    <message>
         <source>the blob is not valid base64</source>
         <translation>这段二进制数据不是有效的 base64</translation>
     </message>
@@ -125,10 +161,6 @@
     <message>
         <source>the database keeps its text as UTF-16, which cannot hold text whose bytes are not UTF-8</source>
         <translation>数据库以 UTF-16 保存文本，存不下字节不是 UTF-8 的文本</translation>
-    </message>
-    <message>
-        <source>the record is no longer in the database</source>
-        <translation>该记录已不在数据库中</translation>
     </message>
     <message>
         <source>nothing was set aside to append</source>
@@ -477,6 +509,14 @@
         <translation>--format 只用于 export</translation>
     </message>
     <message>
+        <source>--%1 belongs to outcome</source>
+        <translation>--%1 只用于 outcome</translation>
+    </message>
+    <message>
+        <source>--json belongs to stats</source>
+        <translation>--json 只用于 stats</translation>
+    </message>
+    <message>
         <source>--wait takes a number of seconds from 0 to 86400</source>
         <translation>--wait 取 0 至 86400 的秒数</translation>
     </message>
@@ -503,6 +543,18 @@
     <message>
         <source>import needs the name of a file; &quot;&quot; names none</source>
         <translation>import 需要文件的名称；&quot;&quot; 什么也没有指定</translation>
+    </message>
+    <message>
+        <source>outcome takes one ROWID</source>
+        <translation>outcome 只取一个 ROWID</translation>
+    </message>
+    <message>
+        <source>outcome needs --result 吉, 平 or 凶</source>
+        <translation>outcome 需要 --result 吉、平或凶</translation>
+    </message>
+    <message>
+        <source>stats takes no file</source>
+        <translation>stats 不取文件</translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;</source>

@@ -11,6 +11,42 @@
 <context>
     <name>records</name>
     <message>
+        <source>the book&apos;s table of outcomes is of version %1, written by a newer Zorvin; this one keeps to version %2</source>
+        <translation>此記錄簿的結果表為第 %1 版，由較新的 Zorvin 寫成；本程序只認第 %2 版</translation>
+    </message>
+    <message>
+        <source>the record is no longer in the database</source>
+        <translation>該記錄已不在數據庫中</translation>
+    </message>
+    <message>
+        <source>the imported records did not get consecutive row numbers (the book&apos;s largest one is taken), so their outcomes cannot be linked to them</source>
+        <translation>導入的記錄沒有得到連續的行號（記錄簿已用到最大行號），無法把結果連到它們</translation>
+    </message>
+    <message>
+        <source>must be an object, found %1</source>
+        <translation>須為對象，卻是 %1</translation>
+    </message>
+    <message>
+        <source>unknown field %1</source>
+        <translation>未知字段 %1</translation>
+    </message>
+    <message>
+        <source>%1 must be text or null, found %2</source>
+        <translation>%1 須為文本或 null，卻是 %2</translation>
+    </message>
+    <message>
+        <source>%1 must be true, false or null, found %2</source>
+        <translation>%1 須為 true、false 或 null，卻是 %2</translation>
+    </message>
+    <message>
+        <source>result must be 吉, 平, 凶 or null, found %1</source>
+        <translation>result 須為吉、平、凶或 null，卻是 %1</translation>
+    </message>
+    <message>
+        <source>result_date must be a date YYYY-MM-DD or null, found %1</source>
+        <translation>result_date 須為 YYYY-MM-DD 日期或 null，卻是 %1</translation>
+    </message>
+    <message>
         <source>the blob is not valid base64</source>
         <translation>這段二進制數據不是有效的 base64</translation>
     </message>
@@ -125,10 +161,6 @@
     <message>
         <source>the database keeps its text as UTF-16, which cannot hold text whose bytes are not UTF-8</source>
         <translation>數據庫以 UTF-16 保存文本，存不下字節不是 UTF-8 的文本</translation>
-    </message>
-    <message>
-        <source>the record is no longer in the database</source>
-        <translation>該記錄已不在數據庫中</translation>
     </message>
     <message>
         <source>nothing was set aside to append</source>
@@ -477,6 +509,14 @@
         <translation>--format 只用於 export</translation>
     </message>
     <message>
+        <source>--%1 belongs to outcome</source>
+        <translation>--%1 只用於 outcome</translation>
+    </message>
+    <message>
+        <source>--json belongs to stats</source>
+        <translation>--json 只用於 stats</translation>
+    </message>
+    <message>
         <source>--wait takes a number of seconds from 0 to 86400</source>
         <translation>--wait 取 0 至 86400 的秒數</translation>
     </message>
@@ -503,6 +543,18 @@
     <message>
         <source>import needs the name of a file; &quot;&quot; names none</source>
         <translation>import 需要文件的名稱；&quot;&quot; 什麼也沒有指定</translation>
+    </message>
+    <message>
+        <source>outcome takes one ROWID</source>
+        <translation>outcome 只取一個 ROWID</translation>
+    </message>
+    <message>
+        <source>outcome needs --result 吉, 平 or 凶</source>
+        <translation>outcome 需要 --result 吉、平或凶</translation>
+    </message>
+    <message>
+        <source>stats takes no file</source>
+        <translation>stats 不取文件</translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;</source>

@@ -370,6 +370,34 @@
         <translation>取消</translation>
     </message>
     <message>
+        <source>结果:</source>
+        <translation>結果:</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>吉</source>
+        <translation>吉</translation>
+    </message>
+    <message>
+        <source>平</source>
+        <translation>平</translation>
+    </message>
+    <message>
+        <source>凶</source>
+        <translation>凶</translation>
+    </message>
+    <message>
+        <source>应于</source>
+        <translation>應於</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>備註</translation>
+    </message>
+    <message>
         <source>请补充信息:</source>
         <translation>請補充信息:</translation>
     </message>
@@ -605,6 +633,77 @@
     </message>
 </context>
 <context>
+    <name>StatsWindow</name>
+    <message>
+        <source>Korvale梅花-统计</source>
+        <translation>Korvale梅花-統計</translation>
+    </message>
+    <message>
+        <source>共 %1 个结果：吉 %2，平 %3，凶 %4。</source>
+        <translation>共 %1 個結果：吉 %2，平 %3，凶 %4。</translation>
+    </message>
+    <message>
+        <source>另有 %1 个结果找不到原记录（已被别的程序删改），%2 个无法分辨属于哪条记录，均未计入。</source>
+        <translation>另有 %1 個結果找不到原記錄（已被別的程序刪改），%2 個無法分辨屬於哪條記錄，均未計入。</translation>
+    </message>
+    <message>
+        <source>按:</source>
+        <translation>按:</translation>
+    </message>
+    <message>
+        <source>保存图片…</source>
+        <translation>保存圖片…</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>導出 CSV…</translation>
+    </message>
+    <message>
+        <source>类别</source>
+        <translation>類別</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>數</translation>
+    </message>
+    <message>
+        <source>应期：%1 个有日期的吉，%2 个在生体之卦的卦气日（%3，偶然约 %4%）；%5 个有日期的凶，%6 个在克体之卦的卦气日（%7，偶然约 %8%）；%9 个有成卦之数者，%10 个在其日数前后一日内。</source>
+        <translation>應期：%1 個有日期的吉，%2 個在生體之卦的卦氣日（%3，偶然約 %4%）；%5 個有日期的凶，%6 個在克體之卦的卦氣日（%7，偶然約 %8%）；%9 個有成卦之數者，%10 個在其日數前後一日內。</translation>
+    </message>
+    <message>
+        <source>%1：各类中吉、平、凶所占之比（竖线为 95% 区间）</source>
+        <translation>%1：各類中吉、平、凶所占之比（豎線為 95% 區間）</translation>
+    </message>
+    <message>
+        <source>另有 %1 个结果没有记下此项，未计入。</source>
+        <translation>另有 %1 個結果沒有記下此項，未計入。</translation>
+    </message>
+    <message>
+        <source>无法写入 %1</source>
+        <translation>無法寫入 %1</translation>
+    </message>
+    <message>
+        <source>保存图片</source>
+        <translation>保存圖片</translation>
+    </message>
+    <message>
+        <source>PNG 图片 (*.png)</source>
+        <translation>PNG 圖片 (*.png)</translation>
+    </message>
+    <message>
+        <source>错误!</source>
+        <translation>錯誤!</translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation>導出 CSV</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>View</name>
     <message>
         <source>Korvale梅花-查看记录</source>
@@ -643,6 +742,30 @@
         <translation>動爻</translation>
     </message>
     <message>
+        <source>结果</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>全部结果</source>
+        <translation>全部結果</translation>
+    </message>
+    <message>
+        <source>吉</source>
+        <translation>吉</translation>
+    </message>
+    <message>
+        <source>平</source>
+        <translation>平</translation>
+    </message>
+    <message>
+        <source>凶</source>
+        <translation>凶</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
+    <message>
         <source>编辑…</source>
         <translation>編輯…</translation>
     </message>
@@ -661,6 +784,10 @@
     <message>
         <source>导入 JSON…</source>
         <translation>導入 JSON…</translation>
+    </message>
+    <message>
+        <source>统计…</source>
+        <translation>統計…</translation>
     </message>
     <message>
         <source>错误!</source>
@@ -1315,6 +1442,125 @@
     <message>
         <source>闰</source>
         <translation>閏</translation>
+    </message>
+</context>
+<context>
+    <name>casebook</name>
+    <message>
+        <source>用与体的关系</source>
+        <translation>用與體的關係</translation>
+    </message>
+    <message>
+        <source>上互与体的关系</source>
+        <translation>上互與體的關係</translation>
+    </message>
+    <message>
+        <source>下互与体的关系</source>
+        <translation>下互與體的關係</translation>
+    </message>
+    <message>
+        <source>变与体的关系</source>
+        <translation>變與體的關係</translation>
+    </message>
+    <message>
+        <source>所占之事</source>
+        <translation>所占之事</translation>
+    </message>
+    <message>
+        <source>起卦之法</source>
+        <translation>起卦之法</translation>
+    </message>
+    <message>
+        <source>用与体</source>
+        <translation>用與體</translation>
+    </message>
+    <message>
+        <source>上互与体</source>
+        <translation>上互與體</translation>
+    </message>
+    <message>
+        <source>下互与体</source>
+        <translation>下互與體</translation>
+    </message>
+    <message>
+        <source>变与体</source>
+        <translation>變與體</translation>
+    </message>
+    <message>
+        <source>所占</source>
+        <translation>所占</translation>
+    </message>
+    <message>
+        <source>起卦法</source>
+        <translation>起卦法</translation>
+    </message>
+    <message>
+        <source>共 %1 个结果：尚无可比较者（须至少两类各有结果，且结果不止一种）。</source>
+        <translation>共 %1 個結果：尚無可比較者（須至少兩類各有結果，且結果不止一種）。</translation>
+    </message>
+    <message>
+        <source>Fisher 精确检验</source>
+        <translation>Fisher 精確檢驗</translation>
+    </message>
+    <message>
+        <source>卡方检验，自由度 %1</source>
+        <translation>卡方檢驗，自由度 %1</translation>
+    </message>
+    <message>
+        <source>；有的格子期望数不足 5，只是近似</source>
+        <translation>；有的格子期望數不足 5，只是近似</translation>
+    </message>
+    <message>
+        <source>共 %1 个结果：看不出结果随%2而不同，与偶然无从分辨（%3，%4）。</source>
+        <translation>共 %1 個結果：看不出結果隨%2而不同，與偶然無從分辨（%3，%4）。</translation>
+    </message>
+    <message>
+        <source>共 %1 个结果：结果似随%2而不同（%3，%4），但证据尚弱：同时看六张表，偶然也常到此。</source>
+        <translation>共 %1 個結果：結果似隨%2而不同（%3，%4），但證據尚弱：同時看六張表，偶然也常到此。</translation>
+    </message>
+    <message>
+        <source>共 %1 个结果：结果随%2而不同，偶然难以解释（%3，%4）。这只说明本书的记录如此，不说明缘由。</source>
+        <translation>共 %1 個結果：結果隨%2而不同，偶然難以解釋（%3，%4）。這只說明本書的記錄如此，不說明緣由。</translation>
+    </message>
+    <message>
+        <source>只数已给出结果（吉、平、凶）的记录；区间为 Wilson 95% 区间；检验看结果是否随关系而不同：表小用 Fisher 精确检验，表大用卡方检验。数字只是本书记录所示，记录少时说明不了什么。</source>
+        <translation>只數已給出結果（吉、平、凶）的記錄；區間為 Wilson 95% 區間；檢驗看結果是否隨關係而不同：表小用 Fisher 精確檢驗，表大用卡方檢驗。數字只是本書記錄所示，記錄少時說明不了什麼。</translation>
+    </message>
+    <message>
+        <source>【统计】共 %1 个结果：吉 %2，平 %3，凶 %4。</source>
+        <translation>【統計】共 %1 個結果：吉 %2，平 %3，凶 %4。</translation>
+    </message>
+    <message>
+        <source>另有 %1 个结果找不到原记录（已被别的程序删改），%2 个无法分辨属于哪条记录，均未计入。</source>
+        <translation>另有 %1 個結果找不到原記錄（已被別的程序刪改），%2 個無法分辨屬於哪條記錄，均未計入。</translation>
+    </message>
+    <message>
+        <source>%1　%2 个　吉 %3　平 %4　凶 %5</source>
+        <translation>%1　%2 個　吉 %3　平 %4　凶 %5</translation>
+    </message>
+    <message>
+        <source>未计入　%1 个结果没有记下此项。</source>
+        <translation>未計入　%1 個結果沒有記下此項。</translation>
+    </message>
+    <message>
+        <source>检验　%1</source>
+        <translation>檢驗　%1</translation>
+    </message>
+    <message>
+        <source>【应期】</source>
+        <translation>【應期】</translation>
+    </message>
+    <message>
+        <source>吉应　%1 个有日期的吉，%2 个落在生体之卦的卦气日：%3；偶然约 %4%。</source>
+        <translation>吉應　%1 個有日期的吉，%2 個落在生體之卦的卦氣日：%3；偶然約 %4%。</translation>
+    </message>
+    <message>
+        <source>凶应　%1 个有日期的凶，%2 个落在克体之卦的卦气日：%3；偶然约 %4%。</source>
+        <translation>凶應　%1 個有日期的凶，%2 個落在克體之卦的卦氣日：%3；偶然約 %4%。</translation>
+    </message>
+    <message>
+        <source>卦数　%1 个有成卦之数的结果，%2 个在其日数前后一日内；相差日数的中位数 %3。</source>
+        <translation>卦數　%1 個有成卦之數的結果，%2 個在其日數前後一日內；相差日數的中位數 %3。</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,10 @@
 // list and export of a book with more than 2 GiB of text, each with the program's peak resident
 // memory. Prints figures; the one thing it checks is that those peaks stay within kMemoryBound,
 // whatever the size of the file (exit status 1 otherwise).
+#include "casebook/casebook.h"
+#include "records/castingtable.h"
 #include "records/exchange.h"
+#include "records/outcomes.h"
 #include "records/recordsmodel.h"
 #include "records/schema.h"
 #include "records/store.h"
@@ -350,6 +353,64 @@ void versusSqlite3(int rows)
 
 } // namespace
 
+// Gives every row of the book in folder an outcome and the facts of its casting, as a book kept for years
+// would have them: a tenth cast by a method with a total (a count, its raw sums varying), the rest by the
+// date; every third outcome with a date; topics and postures mixed.
+void addOutcomes(const QString &folder)
+{
+    records::Store store(QDir(folder).filePath(QStringLiteral("info.db")));
+    QString error;
+    if (!store.open(records::Store::Access::ReadWrite, &error))
+        qFatal("cannot open the book: %s", qPrintable(error));
+    const bool done = store.change([&](QString *failure) {
+        if (!records::castingtable::ensure(store.database(), failure))
+            return false;
+        QSqlQuery q(store.database());
+        if (q.exec(QStringLiteral(
+                "insert into zorvin_castings(info_rowid, info_title, info_question, info_note, info_time, "
+                "info_upper, info_lower, info_moving, moment, method, inputs, topic, posture, qian_kun, result, "
+                "result_date) select rowid, 名称, 问事, 占测, 占测时间, 本卦上, 本卦下, 动爻, "
+                "'2019-03-17 12:00:00', case when rowid % 10 = 0 then 'count' else 'pillars' end, "
+                "case when rowid % 10 = 0 then '{\"count\":' || (rowid % 97 + 1) || ',\"raw\":[' || (rowid % 97 + 1) "
+                "|| ',7,' || (rowid % 97 + 8) || '],\"hour_number\":7}' else '{\"year\":\"2019\"}' end, "
+                "case rowid % 4 when 0 then '求财' when 1 then '疾病' when 2 then '出行' else null end, "
+                "case rowid % 3 when 0 then 'sitting' when 1 then 'standing' else null end, 0, "
+                "case rowid % 3 when 0 then '吉' when 1 then '平' else '凶' end, "
+                "case when rowid % 3 = 0 then date('2019-03-17', '+' || (rowid % 200) || ' days') end from info")))
+            return true;
+        *failure = q.lastError().text();
+        return false;
+    }, &error);
+    if (!done)
+        qFatal("cannot add the outcomes: %s", qPrintable(error));
+}
+
+// The statistics over a book of kRows rows, every one with an outcome: median of kRepeats.
+void statisticsFigures(const QString &folder)
+{
+    addOutcomes(folder);
+    records::Store store(QDir(folder).filePath(QStringLiteral("info.db")));
+    QString error;
+    if (!store.open(records::Store::Access::ReadOnly, &error))
+        qFatal("cannot open the book: %s", qPrintable(error));
+    casebook::Statistics stats;
+    QVector<records::Case> cases;
+    const double readMs = medianMs([&] {
+        if (!records::readCases(store, true, &cases, nullptr, &error))
+            qFatal("cannot read the cases: %s", qPrintable(error));
+    });
+    const double countMs = medianMs([&] { stats = casebook::compute(cases, records::LinkCount()); });
+    const double allMs = medianMs([&] {
+        if (!casebook::statistics(store, &stats, &error))
+            qFatal("cannot count: %s", qPrintable(error));
+    });
+    std::printf("\nStatistics of %d outcomes (median of %d; goal: at most 300 ms):\n", stats.outcomes, kRepeats);
+    std::printf("  read with their links checked      %7.1f ms\n", readMs);
+    std::printf("  counted, tested, 应期 checked        %7.1f ms  (%d with a total)\n", countMs,
+                int(stats.total.cases.size()));
+    std::printf("  the whole, as the 统计 window opens %7.1f ms\n", allMs);
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -358,6 +419,12 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.value(1) == QLatin1String("--viewer-memory"))
         return viewerMemory(args.value(2), args.value(3) == QLatin1String("all"));
+    if (args.value(1) == QLatin1String("--statistics-only")) {
+        QTemporaryDir folder;
+        makeBook(folder.path(), kRows);
+        statisticsFigures(folder.path());
+        return 0;
+    }
     // Only the comparison with sqlite3, on a book of this many rows (default 10⁶).
     if (args.value(1) == QLatin1String("--versus-sqlite3")) {
         versusSqlite3(args.size() > 2 ? args.value(2).toInt() : 1000000);
@@ -410,6 +477,11 @@ int main(int argc, char **argv)
     }) / 2;
     std::printf("  sort by 名称, or back to stored order           %6.1f ms\n", sortMs);
     closeViewer(v);
+
+    // --- The statistics, and the viewer on a book where every row has an outcome -----------------
+    statisticsFigures(big.path());
+    const double openWithOutcomesMs = medianMs([] { closeViewer(openViewer()); });
+    std::printf("  viewer open, every row with an outcome %6.1f ms\n", openWithOutcomesMs);
 
     std::printf("\nResident memory of a process holding the viewer (kB):\n");
     std::printf("  on %6d rows, just opened       %7ld\n", kSmallRows, childViewerMemory(small.path(), false));

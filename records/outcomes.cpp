@@ -1,0 +1,296 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The table of castings read with its links checked against info, linked again, and given outcomes.
+#include "records/outcomes.h"
+
+#include "records/schema.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace records {
+
+namespace {
+
+using castingtable::keyColumns;
+
+void tell(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// "c.info_title is i.名称 and …".
+QString agrees(const QString &row, const QString &info)
+{
+    QStringList tests;
+    for (int c = 0; c < schema::columnCount; ++c)
+        tests << QStringLiteral("%1.%2 is %3.%4").arg(row, keyColumns.at(c), info, schema::columns.at(c));
+    return tests.join(QStringLiteral(" and "));
+}
+
+int wholeNumber(const QVariant &v)
+{
+    return v.userType() == QMetaType::LongLong ? int(v.toLongLong()) : 0;
+}
+
+// Reads the table, or nothing when it is not there. Each row's link is checked in the same read.
+bool readRows(const Store &store, bool withResultOnly, QVector<Case> *cases, QVector<bool> *agreeing, QString *error)
+{
+    int version = 0;
+    bool exists = false;
+    if (!castingtable::state(store.database(), &version, &exists, error))
+        return false;
+    if (!exists)
+        return true;
+    if (version > castingtable::schemaVersion) {
+        tell(error, QCoreApplication::translate("records", "the book's table of outcomes is of version %1, written by "
+                                                          "a newer Zorvin; this one keeps to version %2")
+                        .arg(version)
+                        .arg(castingtable::schemaVersion));
+        return false;
+    }
+    const QString statement =
+        QStringLiteral("select c.id, c.info_rowid, c.info_upper, c.info_lower, c.info_moving, c.moment, c.method, "
+                       "c.inputs, c.topic, c.posture, c.qian_kun, c.result, c.result_date, c.result_note, "
+                       "i.rowid is not null and %1 from %2 c left join %3 i on i.rowid = c.info_rowid%4 order by c.id")
+            .arg(agrees(QStringLiteral("c"), QStringLiteral("i")), castingtable::table, schema::infoTable,
+                 withResultOnly ? QStringLiteral(" where c.result is not null") : QString());
+    return store.patiently([&](QSqlError *failure) {
+        cases->clear();
+        agreeing->clear();
+        QSqlQuery q(store.database());
+        q.setForwardOnly(true);
+        if (!q.exec(statement)) {
+            *failure = q.lastError();
+            return false;
+        }
+        while (q.next()) {
+            Case c;
+            c.id = q.value(0).toLongLong();
+            c.storedRowid = q.value(1).toLongLong();
+            c.upper = wholeNumber(q.value(2));
+            c.lower = wholeNumber(q.value(3));
+            c.moving = wholeNumber(q.value(4));
+            c.facts.moment = q.value(5).toString();
+            c.facts.method = q.value(6).toString();
+            c.facts.inputs = q.value(7).toString();
+            c.facts.topic = q.value(8).toString();
+            c.facts.posture = q.value(9).toString();
+            if (!q.value(10).isNull())
+                c.facts.qianKunNuclearFromChanged = q.value(10).toLongLong() != 0;
+            c.outcome.result = castingtable::resultOf(q.value(11).toString()).value_or(castingtable::Result::Unknown);
+            const QString date = q.value(12).toString();
+            if (date.size() == 10) // YYYY-MM-DD, read by hand: the general parser costs more than the rest
+                c.outcome.date = QDate(date.leftRef(4).toInt(), date.midRef(5, 2).toInt(), date.midRef(8, 2).toInt());
+            c.outcome.note = q.value(13).toString();
+            const bool ok = q.value(14).toLongLong() != 0;
+            c.link = ok ? Link::Linked : Link::Lost;
+            c.rowid = ok ? c.storedRowid : -1;
+            cases->append(c);
+            agreeing->append(ok);
+        }
+        if (q.lastError().isValid()) {
+            *failure = q.lastError();
+            return false;
+        }
+        return true;
+    }, error);
+}
+
+// The info rows that hold the seven values case `id` keeps and that no linked case claims.
+bool candidates(const Store &store, qint64 id, QVector<qint64> *rowids, QString *error)
+{
+    const QString statement =
+        QStringLiteral("select i.rowid from %1 c, %2 i where c.id = ? and %3 and not exists (select 1 from %1 o "
+                       "where o.id != c.id and o.info_rowid = i.rowid and %4) order by i.rowid limit 2")
+            .arg(castingtable::table, schema::infoTable, agrees(QStringLiteral("c"), QStringLiteral("i")),
+                 agrees(QStringLiteral("o"), QStringLiteral("i")));
+    return store.patiently([&](QSqlError *failure) {
+        rowids->clear();
+        QSqlQuery q(store.database());
+        if (!q.prepare(statement)) {
+            *failure = q.lastError();
+            return false;
+        }
+        q.addBindValue(id);
+        if (!q.exec()) {
+            *failure = q.lastError();
+            return false;
+        }
+        while (q.next())
+            rowids->append(q.value(0).toLongLong());
+        return true;
+    }, error);
+}
+
+// Resolves the broken links of cases: each gets the one info row that holds its values, unless that row
+// is wanted by another broken case too.
+bool resolve(const Store &store, QVector<Case> *cases, const QVector<bool> &agreeing, QString *error)
+{
+    QHash<qint64, int> wanted; // info rowid → how many broken cases found it as their one candidate
+    QVector<qint64> found(cases->size(), -1);
+    for (int k = 0; k < cases->size(); ++k) {
+        if (agreeing.at(k))
+            continue;
+        QVector<qint64> rowids;
+        if (!candidates(store, cases->at(k).id, &rowids, error))
+            return false;
+        if (rowids.size() == 1) {
+            found[k] = rowids.first();
+            ++wanted[rowids.first()];
+        } else if (rowids.size() > 1) {
+            (*cases)[k].link = Link::Ambiguous;
+        }
+    }
+    for (int k = 0; k < cases->size(); ++k) {
+        if (found.at(k) < 0)
+            continue;
+        Case &c = (*cases)[k];
+        if (wanted.value(found.at(k)) == 1) {
+            c.link = Link::Relinked;
+            c.rowid = found.at(k);
+        } else {
+            c.link = Link::Ambiguous;
+        }
+    }
+    return true;
+}
+
+void countLinks(const QVector<Case> &cases, LinkCount *count)
+{
+    if (!count)
+        return;
+    *count = LinkCount();
+    for (const Case &c : cases) {
+        switch (c.link) {
+        case Link::Linked:
+            ++count->linked;
+            break;
+        case Link::Relinked:
+            ++count->relinked;
+            break;
+        case Link::Lost:
+            ++count->lost;
+            break;
+        case Link::Ambiguous:
+            ++count->ambiguous;
+            break;
+        }
+    }
+}
+
+// Writes the new rowids of the relinked cases; within a change.
+bool writeLinks(const Store &store, const QVector<Case> &cases, QString *error)
+{
+    if (std::none_of(cases.begin(), cases.end(), [](const Case &c) { return c.link == Link::Relinked; }))
+        return true;
+    QSqlQuery q(store.database());
+    if (!q.prepare(QStringLiteral("update %1 set info_rowid = ? where id = ?").arg(castingtable::table))) {
+        tell(error, q.lastError().text());
+        return false;
+    }
+    for (const Case &c : cases) {
+        if (c.link != Link::Relinked)
+            continue;
+        q.bindValue(0, c.rowid);
+        q.bindValue(1, c.id);
+        if (!q.exec()) {
+            tell(error, q.lastError().databaseText());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool readCases(const Store &store, bool withResultOnly, QVector<Case> *cases, LinkCount *count, QString *error)
+{
+    cases->clear();
+    QVector<bool> agreeing;
+    QVector<Case> all;
+    // Claims are judged over every case, so a broken one is resolved the same whatever is asked for.
+    if (!readRows(store, withResultOnly, &all, &agreeing, error))
+        return false;
+    bool anyBroken = false;
+    for (const bool ok : agreeing)
+        anyBroken = anyBroken || !ok;
+    if (anyBroken && !resolve(store, &all, agreeing, error))
+        return false;
+    countLinks(all, count);
+    *cases = std::move(all);
+    return true;
+}
+
+bool relink(Store &store, LinkCount *count, QString *error)
+{
+    return store.change([&](QString *failure) {
+        QVector<Case> cases;
+        return readCases(store, false, &cases, count, failure) && writeLinks(store, cases, failure);
+    }, error);
+}
+
+bool caseOf(const Store &store, qint64 rowid, std::optional<Case> *found, QString *error)
+{
+    found->reset();
+    QVector<Case> cases;
+    if (!readCases(store, false, &cases, nullptr, error))
+        return false;
+    for (const Case &c : cases) {
+        if (c.rowid == rowid) {
+            *found = c;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool setOutcome(Store &store, qint64 rowid, const castingtable::Outcome &outcome, QString *error)
+{
+    return store.change([&](QString *failure) {
+        QVector<Case> cases;
+        if (!readCases(store, false, &cases, nullptr, failure) || !writeLinks(store, cases, failure))
+            return false;
+        qint64 id = -1;
+        for (const Case &c : cases)
+            if (c.rowid == rowid)
+                id = c.id;
+        if (id < 0)
+            return castingtable::add(store.database(), rowid, castingtable::CastingFacts(), outcome, failure);
+        QSqlQuery q(store.database());
+        if (!q.prepare(QStringLiteral("update %1 set result = ?, result_date = ?, result_note = ? where id = ?")
+                           .arg(castingtable::table))) {
+            tell(failure, q.lastError().text());
+            return false;
+        }
+        const QString result = castingtable::resultText(outcome.result);
+        q.addBindValue(result.isEmpty() ? QVariant() : QVariant(result));
+        q.addBindValue(outcome.date.isValid() ? QVariant(outcome.date.toString(Qt::ISODate)) : QVariant());
+        q.addBindValue(outcome.note.isEmpty() ? QVariant() : QVariant(outcome.note));
+        q.addBindValue(id);
+        if (!q.exec()) {
+            tell(failure, q.lastError().databaseText());
+            return false;
+        }
+        return true;
+    }, error);
+}
+
+bool resultsByRowid(const Store &store, QHash<qint64, castingtable::Result> *results, QString *error)
+{
+    results->clear();
+    QVector<Case> cases;
+    if (!readCases(store, true, &cases, nullptr, error))
+        return false;
+    for (const Case &c : cases)
+        if (c.rowid >= 0)
+            results->insert(c.rowid, c.outcome.result);
+    return true;
+}
+
+} // namespace records
