@@ -288,14 +288,14 @@ int giveOutcome(const QString &path, const QString &rowidText, const QString &re
     QString error;
     bool exists = false;
     if (!store.open(records::Store::Access::ReadWrite, &error) || !store.tableExists(&exists, &error)) {
-        say(QStringLiteral("%1: %2").arg(named(path), json::escapeControls(error)));
+        say(QStringLiteral("%1: %2").arg(named(path), error));
         return kFailed;
     }
     if (!exists || !records::setOutcome(store, rowid, outcome, &error)) {
         say(QStringLiteral("%1: record %2: %3")
                 .arg(named(path))
                 .arg(rowid)
-                .arg(exists ? json::escapeControls(error) : QStringLiteral("the book has no records yet")));
+                .arg(exists ? error : QStringLiteral("the book has no records yet")));
         return kFailed;
     }
     return kDone;
@@ -309,7 +309,7 @@ int stats(const QString &path, bool asJson, QFile &out)
     casebook::Statistics s;
     QString error;
     if (!casebook::statistics(store, &s, &error)) {
-        say(QStringLiteral("%1: %2").arg(named(path), json::escapeControls(error)));
+        say(QStringLiteral("%1: %2").arg(named(path), error));
         return kFailed;
     }
     if (s.links.lost + s.links.ambiguous > 0)
@@ -321,7 +321,7 @@ int stats(const QString &path, bool asJson, QFile &out)
     const QByteArray text = asJson ? json::write(casebook::toJson(s), json::Indent::Spaces2) + '\n'
                                    : casebook::toText(s).toUtf8();
     if (out.write(text) != text.size() || !out.flush()) {
-        say(QStringLiteral("%1: cannot write the statistics: %2").arg(kStandardOutput, out.errorString()));
+        say(QStringLiteral("%1: cannot write the statistics: %2").arg(standardOutput(), out.errorString()));
         return kFailed;
     }
     return kDone;

@@ -185,7 +185,10 @@ void View::setResult(records::castingtable::Result result)
     const int row = currentRow();
     if (row < 0)
         return;
-    const qint64 rowid = model->rowid(row);
+    const std::optional<qint64> shown = model->rowid(row);
+    if (!shown)
+        return;
+    const qint64 rowid = *shown;
     std::optional<records::Case> found;
     QString error;
     if (!records::caseOf(*store, rowid, &found, &error)) {
