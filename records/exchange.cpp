@@ -153,28 +153,6 @@ void appendCsvValue(QByteArray &out, const QVariant &v)
     }
 }
 
-json::Value jsonValue(const QVariant &v)
-{
-    if (isTextBytes(v))
-        return {{kTextBytesKey, v.value<TextBytes>().bytes.toBase64().toStdString()}};
-    if (v.isNull())
-        return json::Value();
-    switch (v.userType()) {
-    case QMetaType::LongLong:
-        return json::Value(qint64(v.toLongLong()));
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (std::isinf(d))
-            return {{kRealKey, d > 0 ? kInfinity : kMinusInfinity}};
-        return json::Value(d);
-    }
-    case QMetaType::QByteArray:
-        return {{kBlobKey, v.toByteArray().toBase64().toStdString()}};
-    default:
-        return json::Value(v.toString());
-    }
-}
-
 // The bytes of base64 text in the one form that export writes (standard alphabet, padded, the
 // unused bits zero); false for anything else.
 bool fromBase64(const json::Value &text, QByteArray *bytes)
@@ -325,6 +303,28 @@ QString whyNotRead(const QString &failure, bool recordRefused)
 
 } // namespace
 
+json::Value valueJson(const QVariant &v)
+{
+    if (isTextBytes(v))
+        return {{kTextBytesKey, v.value<TextBytes>().bytes.toBase64().toStdString()}};
+    if (v.isNull())
+        return json::Value();
+    switch (v.userType()) {
+    case QMetaType::LongLong:
+        return json::Value(qint64(v.toLongLong()));
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isinf(d))
+            return {{kRealKey, d > 0 ? kInfinity : kMinusInfinity}};
+        return json::Value(d);
+    }
+    case QMetaType::QByteArray:
+        return {{kBlobKey, v.toByteArray().toBase64().toStdString()}};
+    default:
+        return json::Value(v.toString());
+    }
+}
+
 bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side)
 {
     QByteArray buffer("\xEF\xBB\xBF");
@@ -347,7 +347,7 @@ bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side)
     const bool done = stream(store, out, buffer, [&first, &keys](QByteArray &b, const Values &row) {
         json::Value object = json::Value::object();
         for (int c = 0; c < row.size(); ++c)
-            object[keys[size_t(c)]] = jsonValue(row.at(c));
+            object[keys[size_t(c)]] = valueJson(row.at(c));
         b += first ? "\n  " : ",\n  ";
         b += json::write(object);
         first = false;

@@ -20,6 +20,7 @@
 // every value exactly.
 #pragma once
 
+#include "json/json.h"
 #include "records/store.h"
 
 #include <QByteArray>
@@ -35,6 +36,9 @@ enum class Side {
     Book, // the database (reading, staging or appending)
     File, // the export written, or the file imported
 };
+
+// One stored value in the JSON form of an export (the table above).
+json::Value valueJson(const QVariant &value);
 
 // Writes RFC 4180 CSV: a UTF-8 byte-order mark, a header of the seven column names, then one record
 // per row, every record ending in CRLF. Returns false with the driver's text, or with "cannot write
