@@ -25,6 +25,7 @@ test_packages=(
   dpkg-dev debhelper lintian   # the Debian packages: dpkg-buildpackage over debian/, and their check
   man-db                       # man -l on the manual pages
   appstream                    # the AppStream metainfo (appstreamcli validate)
+  nodejs npm                   # zorvin-mcp's test with the Model Context Protocol SDK's client (npm ci installs it)
 )
 
 case "$profile" in
@@ -35,6 +36,10 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js that brings its own npm (packaged elsewhere, and then in conflict with Debian's npm) serves too.
+  if [[ $p == nodejs || $p == npm ]] && command -v node >/dev/null && command -v npm >/dev/null; then
+    continue
+  fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
