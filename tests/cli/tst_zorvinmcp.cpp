@@ -74,6 +74,11 @@ void TestZorvinMcp::hostileFrames_data()
     rows("duplicate keys", {init, R"({"jsonrpc":"2.0","id":1,"id":2,"method":"ping"})", ping}, {"init:ok", "null:-32700", "9:ok"});
     rows("nested too deep", {init, QByteArray(100000, '[') + QByteArray(100000, ']'), ping},
          {"init:ok", "null:-32700", "9:ok"});
+    static const char withNul[] = "{\"jsonrpc\":\"2.0\",\"id\":1,\0\"method\":\"ping\"}";
+    rows("a NUL byte", {init, QByteArray(withNul, sizeof withNul - 1), ping},
+         {"init:ok", "null:-32700", "9:ok"});
+    rows("CRLF line ends", {init + '\r', ping + '\r'}, {"init:ok", "9:ok"});
+    rows("blank lines", {"", init, "   ", ping}, {"init:ok", "9:ok"});
     rows("not an object", {init, "42", "\"ping\"", ping}, {"init:ok", "null:-32600", "null:-32600", "9:ok"});
     rows("no jsonrpc", {init, R"({"id":1,"method":"ping"})", ping}, {"init:ok", "1:-32600", "9:ok"});
     rows("jsonrpc 1.0", {init, R"({"jsonrpc":"1.0","id":1,"method":"ping"})", ping}, {"init:ok", "1:-32600", "9:ok"});
