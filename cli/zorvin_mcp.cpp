@@ -9,6 +9,9 @@
 #include "cli/mcp/catalogue.h"
 #include "cli/mcp/protocol.h"
 #include "calendar/calendarlibrary.h"
+#include "casting/casting.h"
+#include "casting/refusals.h"
+#include "cli/castoptions.h"
 #include "reading/reading.h"
 #include "records/schema.h"
 #include "language/language.h"
@@ -129,10 +132,19 @@ int main(int argc, char **argv)
             if (!library->isLoaded())
                 say(QStringLiteral("warning: the calendar library Velmor was not found; the calendar is unknown"));
         }
-        Q_UNUSED(arguments)
-        Q_UNUSED(r)
-        *refusal = QStringLiteral("casting is not wired yet");
-        return false;
+        // zorvin-cast's own reading of a casting's arguments, as for a line of its batch (no --batch, no --lang).
+        const castoptions::Parsed parsed = castoptions::parseCastArguments(arguments, castoptions::Source::BatchLine);
+        if (!parsed.ok()) {
+            *refusal = parsed.error;
+            return false;
+        }
+        const casting::Casting c = casting::cast(parsed.request.input, *library);
+        if (!c.isCast()) {
+            *refusal = casting::commandRefusalMessage(c);
+            return false;
+        }
+        *r = reading::read(c, parsed.request.options);
+        return true;
     });
     mcp::Session session(tools, QStringLiteral(ZORVIN_VERSION));
 

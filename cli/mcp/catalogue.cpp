@@ -5,6 +5,8 @@
 #include "cli/mcp/catalogue.h"
 
 #include "casting/casting.h"
+#include "casting/methods.h"
+#include "cli/castoptions.h"
 #include "casting/hexagram.h"
 #include "reading/classics.h"
 #include "reading/images.h"
@@ -14,6 +16,7 @@
 #include "records/schema.h"
 #include "records/store.h"
 
+#include <QCommandLineOption>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -79,52 +82,49 @@ enum class Takes {
 
 struct CastOption
 {
-    const char *name; // the long option without its dashes
+    QString name; // the long option without its dashes
     Takes takes;
-    int count;        // for Values: how many
-    const char *description;
+    int count;    // for Values: how many
+    QString description;
 };
 
-// The options of one casting, as zorvin-cast takes them (zorvin-cast --help says the same).
-const CastOption kCastOptions[] = {
-    // name              takes              count  description
-    {"date", Takes::Value, 1, "Cast from this date and time, \"YYYY-MM-DD HH:MM[:SS]\" (Beijing time)."},
-    {"way", Takes::Value, 1, "With date: pillars (四柱起卦, the default), hm1 (时分1) or hm2 (时分2)."},
-    {"numbers", Takes::Value, 1, "Cast from numbers separated by \".\", such as \"3.5\"."},
-    {"characters", Takes::Value, 1, "Cast from Chinese characters by their strokes."},
-    {"random", Takes::Switch, 0, "Cast at random."},
-    {"record", Takes::Values, 3, "Read a stored casting: [upper trigram 1–8, lower trigram 1–8, moving line 1–6]."},
-    {"count", Takes::Value, 1, "物数占: a count of things seen."},
-    {"sound", Takes::Value, 1, "声音占: a count of sounds."},
-    {"counts", Takes::Values, 2, "Two counts, such as knocks: [the first group, the second]."},
-    {"object", Takes::Value, 1, "端法: the trigram of what was seen (乾 兑 离 震 巽 坎 艮 坤 or 1–8); needs direction."},
-    {"direction", Takes::Value, 1, "With object: 北 东北 东 东南 南 西南 西 西北, or its trigram."},
-    {"zhang-chi", Takes::Values, 2, "丈尺占: [丈, 尺 (0–9)]."},
-    {"chi-cun", Takes::Values, 2, "尺寸占: [尺, 寸 (0–9)]."},
-    {"lunar", Takes::Values, 4, "年月日时 of a given lunar date: [year branch, month, day, hour branch], such as "
-                                "[\"辰\", 12, 17, \"申\"]."},
-    {"add", Takes::Value, 1, "With lunar or date: the added number of 起卦加数 (a surname's strokes)."},
-    {"words", Takes::Value, 1, "字占 by the book: the text."},
-    {"strokes", Takes::CommaList, 1, "With words: each character's strokes, such as \"7,8\" or [7, 8] (\"-\" to look one up)."},
-    {"split", Takes::CommaList, 1, "With words of one character: the strokes of its left and right parts, [L, R]."},
-    {"tones", Takes::CommaList, 1, "With words of four to ten characters: each character's tone, 平 上 去 入 or 1–4 "
-                                   "(\"-\" to look one up)."},
-    {"lines", Takes::Values, 3, "Direct entry: [upper, lower, moving], trigrams 1–8 (or 乾 … 坤) and a line 1–6."},
-    {"at", Takes::Value, 1, "The moment for the hour (and a record's month), \"YYYY-MM-DD HH:MM[:SS]\"; default: now, "
-                            "as Beijing time."},
-    {"hour", Takes::Value, 1, "For the book's methods, instead of at: the hour branch alone (子 … 亥 or 1–12); the "
-                              "calendar is then unknown."},
-    {"topic", Takes::Value, 1, "Read the casting for this kind of question: 天时 人事 家宅 屋舍 婚姻 生产 饮食 求谋 求名 "
-                               "求财 交易 出行 行人 谒见 失物 疾病 官讼 坟墓."},
-    {"posture", Takes::Value, 1, "For the 应期 of a casting with a total: walking, standing or sitting."},
-    {"qian-kun-nuclear-from-changed", Takes::Switch, 0,
-     "The rule 乾坤无互，互其变卦: 乾为天 and 坤为地 take the nuclear trigrams of their changed hexagram."},
-};
+// The options of one casting: zorvin-cast's own list, with the number of values each takes from the
+// method table. --json and --batch are the command line's, not a casting's; lang is the tool's own.
+const QVector<CastOption> &castOptionTable()
+{
+    static const QVector<CastOption> table = [] {
+        QVector<CastOption> options;
+        for (const QCommandLineOption &o : castoptions::castOptions()) {
+            const QString name = o.names().constFirst();
+            if (name == QLatin1String("json") || name == QLatin1String("batch") || name == QLatin1String("lang"))
+                continue;
+            int arity = o.valueName().isEmpty() ? 0 : 1;
+            for (const casting::MethodTraits &row : casting::methodTable()) {
+                if (row.option && name == QLatin1String(row.option))
+                    arity = row.arity;
+            }
+            CastOption c{name, Takes::Switch, 0, o.description()};
+            if (arity > 1) {
+                c.takes = Takes::Values;
+                c.count = arity;
+                c.description += QStringLiteral(" A list of %1 values.").arg(arity);
+            } else if (arity == 1) {
+                c.takes = o.valueName().contains(QLatin1Char(',')) ? Takes::CommaList : Takes::Value;
+                if (c.takes == Takes::CommaList)
+                    c.description += QStringLiteral(" A text such as \"7,8\", or a list.");
+            }
+            options << c;
+        }
+        return options;
+    }();
+    return table;
+}
 
 const CastOption *castOption(const std::string &name)
 {
-    for (const CastOption &o : kCastOptions) {
-        if (name == o.name)
+    const QString wanted = QString::fromStdString(name);
+    for (const CastOption &o : castOptionTable()) {
+        if (o.name == wanted)
             return &o;
     }
     return nullptr;
@@ -452,8 +452,8 @@ json::Value Tools::tools(Version version) const
 
     // cast
     json::Value castProperties = json::Value::object();
-    for (const CastOption &o : kCastOptions)
-        castProperties[o.name] = optionSchema(o);
+    for (const CastOption &o : castOptionTable())
+        castProperties[json::utf8(o.name)] = optionSchema(o);
     castProperties["lang"] = langSchema;
     add("cast", "Cast a hexagram (梅花易数)",
         QStringLiteral(
