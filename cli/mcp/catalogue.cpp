@@ -647,17 +647,14 @@ bool Tools::calendar(const json::Value &arguments, bool asResult, ToolResult *re
     json::Value out = {{"moment", document.at("moment")}};
     for (const auto &item : cal.items())
         out[item.key()] = item.value();
-    // The text: the reading's own calendar section, from its moment to the line before the next section.
+    // The text: the reading's own calendar section, the second (after 【起卦】), up to the next heading.
     const QStringList lines = reading::toText(r).split(QLatin1Char('\n'));
     QStringList section;
-    bool inSection = false;
-    const QString moment = QString::fromUtf8(json::write(document.at("moment"))).remove(QLatin1Char('"'));
+    int headings = 0;
     for (const QString &line : lines) {
-        if (!inSection && line.contains(moment))
-            inSection = true;
-        else if (inSection && line.startsWith(QStringLiteral("【")))
+        if (line.startsWith(QStringLiteral("【")) && ++headings > 2)
             break;
-        if (inSection && !line.isEmpty())
+        if (headings == 2 && !line.isEmpty())
             section << line;
     }
     *result = {section.join(QLatin1Char('\n')), json::write(out), false};
