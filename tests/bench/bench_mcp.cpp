@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -36,6 +37,14 @@ QByteArray readLine(QProcess &p)
     return p.readLine();
 }
 
+// CPU seconds (user + system) of the children that have ended so far.
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,6 +62,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < count; ++i)
         input += kBatchLine;
     QElapsedTimer clock;
+    double cpu = childCpuSeconds();
     clock.start();
     QProcess batch;
     batch.start(QStringLiteral(ZORVIN_CAST_PATH), {QStringLiteral("--batch")});
@@ -60,20 +70,25 @@ int main(int argc, char **argv)
     batch.closeWriteChannel();
     batch.waitForFinished(-1);
     const double batchSeconds = clock.nsecsElapsed() / 1e9;
+    const double batchCpu = childCpuSeconds() - cpu;
     const QByteArray batchOut = batch.readAllStandardOutput();
     if (batch.exitCode() != 0 || batchOut.count('\n') != count || !batchOut.startsWith("{\"method\":\"lunar\"")) {
         std::printf("the batch failed: %s\n", batch.readAllStandardError().constData());
         return 1;
     }
     // The start-up of the batch process, to take out of its figure: an empty batch.
+    cpu = childCpuSeconds();
     clock.start();
     QProcess empty;
     empty.start(QStringLiteral(ZORVIN_CAST_PATH), {QStringLiteral("--batch")});
     empty.closeWriteChannel();
     empty.waitForFinished(-1);
     const double startSeconds = clock.nsecsElapsed() / 1e9;
+    const double startCpu = childCpuSeconds() - cpu;
 
-    // zorvin-mcp: initialized once, then one request at a time, each waiting for its answer.
+    // zorvin-mcp: initialized once, then one request at a time, each waiting for its answer. Its CPU
+    // time counts its start-up and the first casting too, which makes its figure a little larger.
+    cpu = childCpuSeconds();
     QProcess server;
     server.start(QStringLiteral(ZORVIN_MCP_PATH), QStringList());
     server.write(kInitialize);
@@ -93,13 +108,20 @@ int main(int argc, char **argv)
     const double roundTripSeconds = clock.nsecsElapsed() / 1e9;
     server.closeWriteChannel();
     server.waitForFinished(-1);
+    const double serverCpu = childCpuSeconds() - cpu;
 
     const double batchEach = (batchSeconds - startSeconds) * 1e6 / count;
     const double mcpEach = roundTripSeconds * 1e6 / count;
+    const double batchCpuEach = (batchCpu - startCpu) * 1e6 / count;
+    const double mcpCpuEach = serverCpu * 1e6 / count;
     std::printf("one casting (观梅占 by lunar date) with its reading, on one core\n");
-    std::printf("%-52s %10s %12s\n", "", "castings", "µs each");
-    std::printf("%-52s %10d %12.1f\n", "zorvin-cast --batch (JSON line, start-up taken out)", count, batchEach);
-    std::printf("%-52s %10d %12.1f\n", "zorvin-mcp tools/call cast round trip (JSON + text)", count, mcpEach);
-    std::printf("a round trip takes %.2f times a batch casting (goal: at most 2)\n", mcpEach / batchEach);
+    std::printf("%-52s %10s %12s %12s\n", "", "castings", "wall µs", "CPU µs");
+    std::printf("%-52s %10d %12.1f %12.1f\n", "zorvin-cast --batch (JSON line, start-up taken out)", count, batchEach,
+                batchCpuEach);
+    std::printf("%-52s %10d %12.1f %12.1f\n", "zorvin-mcp tools/call cast round trip (JSON + text)", count, mcpEach,
+                mcpCpuEach);
+    std::printf("a round trip takes %.2f times a batch casting in wall time, %.2f times in CPU time of the program "
+                "(goal: at most 2)\n",
+                mcpEach / batchEach, mcpCpuEach / batchCpuEach);
     return 0;
 }
