@@ -42,8 +42,9 @@ const worked = [
   { what: '老人有忧色 by object and direction', args: { object: '乾', direction: '东南', hour: '卯' },
     command: ['--object', '乾', '--direction', '东南', '--hour', '卯'], primary: '天风姤', upper: 1, lower: 5, moving: 4,
     changed: '巽为风' },
-  { what: '今日动静如何 by words', args: { words: '今日动静如何' },
-    command: ['--words', '今日动静如何'], primary: '地风升', upper: 8, lower: 5, moving: 1, changed: '地天泰' },
+  // Words take no hour, but the reading states the moment: a fixed one, so that both programs state the same.
+  { what: '今日动静如何 by words', args: { words: '今日动静如何', at: '2018-04-16 12:00' },
+    command: ['--words', '今日动静如何', '--at', '2018-04-16 12:00'], primary: '地风升', upper: 8, lower: 5, moving: 1, changed: '地天泰' },
 ];
 
 test('zorvin-mcp through the SDK client', async (t) => {
@@ -83,9 +84,15 @@ test('zorvin-mcp through the SDK client', async (t) => {
     });
   }
 
-  await t.test('takes numbers as strings, and says why a casting is refused', async () => {
+  await t.test('takes numbers as strings and a script for one call, and says why a casting is refused', async () => {
     const asText = await client.callTool({ name: 'cast', arguments: { lunar: ['辰', '12', '17', '申'] } });
     assert.equal(asText.structuredContent.primary.name, '泽火革');
+    const traditional = await client.callTool({ name: 'cast', arguments: { lunar: ['辰', 12, 17, '申'], lang: 'zh-Hant' } });
+    assert.equal(traditional.structuredContent.primary.name, '澤火革');
+    assert.deepEqual(traditional.structuredContent,
+                     JSON.parse(zorvinCast(['--lang', 'zh-Hant', '--json', '--lunar', '辰', '12', '17', '申'])));
+    const after = await client.callTool({ name: 'cast', arguments: { lunar: ['辰', 12, 17, '申'] } });
+    assert.equal(after.structuredContent.primary.name, '泽火革', 'lang holds for its call only');
     const refused = await client.callTool({ name: 'cast', arguments: { count: 0, hour: '子' } });
     assert.equal(refused.isError, true);
     assert.match(refused.content[0].text, /count must be 1 or more/);
