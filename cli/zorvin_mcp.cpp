@@ -164,8 +164,10 @@ int main(int argc, char **argv)
             if (chunk[size_t(i)] != '\n')
                 continue;
             if (!skipping) {
-                line.append(chunk.data() + start, int(i - start));
-                const QByteArray answer = session.answer(line);
+                const bool tooLong = line.size() + (i - start) > kMaxFrame;
+                if (!tooLong)
+                    line.append(chunk.data() + start, int(i - start));
+                const QByteArray answer = tooLong ? mcp::Session::oversized(kMaxFrame) : session.answer(line);
                 if (!answer.isEmpty() && !writeFrame(protocolOut, answer)) {
                     say(QStringLiteral("standard output is closed"));
                     return 1;

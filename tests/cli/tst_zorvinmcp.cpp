@@ -220,19 +220,23 @@ void TestZorvinMcp::versionNegotiation()
 
 void TestZorvinMcp::oversizedFrameIsSkipped()
 {
-    // Larger than the bound of 4 MiB, and JSON that would parse: it is refused unread, and the next
-    // message is answered.
-    QByteArray big = R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"x":")" + QByteArray(5 * 1024 * 1024, 'x') + "\"}}";
+    // The bound is 4 MiB. A message above it is refused unread, even one that would parse, and the next
+    // is answered; one of exactly 4 MiB (a ping padded with blanks) is read.
+    const int bound = 4 * 1024 * 1024;
+    const QByteArray big = R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"x":")" + QByteArray(5 * 1024 * 1024, 'x') + "\"}}";
+    auto padded = [](int id, int size) {
+        QByteArray ping = R"({"jsonrpc":"2.0","id":)" + QByteArray::number(id) + R"(,"method":"ping"})";
+        return ping + QByteArray(size - ping.size(), ' ');
+    };
     ProgramSetup setup;
-    setup.input = initialize("2025-06-18") + '\n' + big + '\n' + R"({"jsonrpc":"2.0","id":2,"method":"ping"})" + '\n';
+    setup.input = initialize("2025-06-18") + '\n' + big + '\n' + padded(2, bound) + '\n' + padded(3, bound + 1) + '\n'
+        + R"({"jsonrpc":"2.0","id":4,"method":"ping"})" + '\n';
     const ProgramRun run = runProgram(QStringLiteral(ZORVIN_MCP_PATH), {}, setup);
     QCOMPARE(run.exitCode, 0);
-    const QList<QByteArray> lines = run.out.trimmed().split('\n');
-    QCOMPARE(lines.size(), 3);
-    const QJsonObject refused = QJsonDocument::fromJson(lines[1]).object();
-    QVERIFY(refused.value(QStringLiteral("id")).isNull());
-    QCOMPARE(refused.value(QStringLiteral("error")).toObject().value(QStringLiteral("code")).toInt(), -32600);
-    QCOMPARE(QJsonDocument::fromJson(lines[2]).object().value(QStringLiteral("id")).toInt(), 2);
+    QStringList got;
+    for (const QByteArray &line : run.out.trimmed().split('\n'))
+        got << describe(QJsonDocument::fromJson(line).object());
+    QCOMPARE(got, (QStringList{"init:ok", "null:-32600", "2:ok", "null:-32600", "4:ok"}));
 }
 
 void TestZorvinMcp::closedInputEndsCleanly()
