@@ -969,9 +969,8 @@ bool Tools::getPrompt(const QString &name, const json::Value &arguments, json::V
     // The rules of the book that this casting brings in, from the reading's own facts.
     auto name_ = [](const json::Value &v) { return json::toQString(v.at("name")); };
     QStringList rules;
-    rules << QStringLiteral("- 体 and 用: the trigram without the moving line is 体, the asker and the matter's "
-                            "centre; the one with it is 用, the matter. Here 体 is %1 (%2, %3 in the month) and 用 is "
-                            "%4 (%5).")
+    rules << QStringLiteral("- 体 and 用: the trigram without the moving line is 体, the one with it is 用. Here 体 "
+                            "is %1 (%2, %3 in the month) and 用 is %4 (%5).")
                  .arg(name_(rd.at("ti")), json::toQString(rd.at("ti").at("element")),
                       rd.at("ti").at("state").is_null() ? QStringLiteral("state unknown")
                                                          : json::toQString(rd.at("ti").at("state")),
@@ -984,9 +983,12 @@ bool Tools::getPrompt(const QString &name, const json::Value &arguments, json::V
                           json::toQString(rel.at("relation")), json::toQString(rel.at("grade")));
     if (!rd.at("topic").is_null()) {
         const json::Value &topic = rd.at("topic");
-        rules << QStringLiteral("- The book on %1: %2 %3")
-                     .arg(name_(topic), json::toQString(topic.at("general")),
-                          topic.at("text").is_string() ? json::toQString(topic.at("text")) : QString());
+        rules << QStringLiteral("- The book on %1: %2").arg(name_(topic), json::toQString(topic.at("general")));
+        if (topic.at("text").is_string())
+            rules << (topic.at("relation").is_string()
+                          ? QStringLiteral("  For this casting's %1: %2")
+                                .arg(json::toQString(topic.at("relation")), json::toQString(topic.at("text")))
+                          : QStringLiteral("  %1").arg(json::toQString(topic.at("text"))));
     }
     rules << QStringLiteral("- 应期: the book gives no single date. A good matter comes on the days of the 卦气 of the "
                             "trigrams that generate 体, a bad one on those of the trigrams that overcome it; a "
