@@ -68,6 +68,8 @@ const char *wordsText(WordsRule rule)
     case WordsRule::ThreeCharacters: return kThreeWordsText;
     case WordsRule::Tones: return kWordTonesText;
     case WordsRule::CharacterCounts: return kWordCountsText;
+    case WordsRule::Sentences: return kSentencesText;
+    case WordsRule::FirstSentence: return kFirstSentenceText;
     }
     return "";
 }
@@ -238,6 +240,118 @@ bool countWords(const Input &in, WordsCount *count, RawNumbers *raw, Refusal *wh
     return true;
 }
 
+QStringList sentencesOf(const QString &text)
+{
+    static const QString kMarks = QStringLiteral("，。！？；：、,.!?;:…");
+    QStringList sentences;
+    QString current;
+    for (const QChar ch : text) {
+        if (kMarks.contains(ch)) {
+            if (!current.isEmpty())
+                sentences << current;
+            current.clear();
+        } else if (!ch.isSpace()) {
+            current += ch;
+        }
+    }
+    if (!current.isEmpty())
+        sentences << current;
+    return sentences;
+}
+
+bool countSentences(const Input &in, const QStringList &sentences, WordsCount *count, RawNumbers *raw,
+                    Refusal *why, int *position)
+{
+    WordsCount w;
+    w.rule = sentences.size() == 2 ? WordsRule::Sentences : WordsRule::FirstSentence;
+    auto refused = [&](Refusal r, int p = -1) {
+        *count = w;
+        *why = r;
+        *position = p;
+        return false;
+    };
+    int total = 0;
+    for (const QString &s : sentences) {
+        Sentence sentence;
+        sentence.first = total;
+        for (const uint code : s.toUcs4()) {
+            WordCharacter ch;
+            ch.code = code;
+            w.characters.append(ch);
+        }
+        sentence.length = w.characters.size() - total;
+        total = w.characters.size();
+        const int n = sentence.length;
+        sentence.rule = n == 1   ? WordsRule::OneCharacter
+                        : n == 2 ? WordsRule::TwoCharacters
+                        : n == 3 ? WordsRule::ThreeCharacters
+                        : n <= 10 ? WordsRule::Tones
+                                  : WordsRule::CharacterCounts;
+        w.sentences.append(sentence);
+    }
+    if (!in.strokes.isEmpty() && in.strokes.size() != total)
+        return refused(Refusal::StrokesCount);
+    if (!in.tones.isEmpty() && in.tones.size() != total)
+        return refused(Refusal::TonesCount);
+    const bool splitGiven = in.splitLeft != 0 || in.splitRight != 0;
+    // Only the first sentence of more than two may be one character split by the book's rule.
+    if (splitGiven && (w.rule == WordsRule::Sentences || w.sentences.first().length != 1))
+        return refused(Refusal::SplitNotUsed);
+
+    const int used = w.rule == WordsRule::Sentences ? 2 : 1;
+    for (int i = 0; i < used; ++i) {
+        Sentence &sentence = w.sentences[i];
+        const bool byStrokes = sentence.length <= 3;
+        const bool byTones = sentence.rule == WordsRule::Tones;
+        Input part = in;
+        part.words = sentences.at(i);
+        part.strokes = byStrokes && !in.strokes.isEmpty() ? in.strokes.mid(sentence.first, sentence.length)
+                                                          : QVector<int>();
+        part.tones = byTones && !in.tones.isEmpty() ? in.tones.mid(sentence.first, sentence.length) : QVector<int>();
+        if (w.rule == WordsRule::Sentences && sentence.length == 1) {
+            // A one-character sentence gives its whole strokes: its parts are not asked for.
+            WordCharacter &ch = w.characters[sentence.first];
+            const int given = part.strokes.value(0);
+            ch.strokes = given > 0 ? given : tableStrokes(ch.code);
+            ch.strokesOrigin = given > 0 ? Origin::Given : Origin::LookedUp;
+            if (given < 0)
+                return refused(Refusal::BadStrokes, sentence.first);
+            if (ch.strokes == 0)
+                return refused(Refusal::UnknownStrokes, sentence.first);
+            sentence.number = ch.strokes;
+            continue;
+        }
+        if (w.rule == WordsRule::Sentences) {
+            part.splitLeft = 0;
+            part.splitRight = 0;
+        }
+        WordsCount counted;
+        RawNumbers numbers{};
+        Refusal partWhy = Refusal::None;
+        int partPosition = -1;
+        const bool ok = countWords(part, &counted, &numbers, &partWhy, &partPosition);
+        for (int k = 0; k < counted.characters.size() && k < sentence.length; ++k)
+            w.characters[sentence.first + k] = counted.characters.at(k);
+        if (!ok)
+            return refused(partWhy, partPosition < 0 ? -1 : sentence.first + partPosition);
+        sentence.number = numbers.dong;
+        if (w.rule == WordsRule::FirstSentence) {
+            w.upperCount = counted.upperCount;
+            w.splitLeft = counted.splitLeft;
+            w.splitRight = counted.splitRight;
+            w.splitOrigin = counted.splitOrigin;
+            *raw = numbers;
+        }
+    }
+    if (w.rule == WordsRule::Sentences) {
+        const qint64 upper = w.sentences.at(0).number;
+        const qint64 lower = w.sentences.at(1).number;
+        *raw = {upper, lower, upper + lower};
+    }
+    *count = w;
+    return true;
+}
+
 Casting castByTheBook(const Input &input, CalendarLibrary &library, const LunarTime &carried)
 {
     Casting c;
@@ -325,10 +439,28 @@ Casting castByTheBook(const Input &input, CalendarLibrary &library, const LunarT
             c.trace << traceLine({QStringLiteral("起卦加数:"), number(input.added)});
         raw = fromLunarDate(input.lunarYearBranch, input.lunarMonth, input.lunarDay, input.added, h);
         break;
-    case Method::Words: {
+    case Method::Words:
+    case Method::Sentences: {
         Refusal why = Refusal::None;
         int position = -1;
-        if (!countWords(input, &c.words, &raw, &why, &position))
+        // Words divided into sentences are 为人占 (如说两句 …); one sentence, its marks left out, is 字占.
+        const QStringList sentences = sentencesOf(input.words);
+        if (sentences.size() >= 2) {
+            c.input.method = Method::Sentences;
+            if (!countSentences(input, sentences, &c.words, &raw, &why, &position))
+                return refuse(c, why, position);
+            QStringList data;
+            for (const Sentence &s : qAsConst(c.words.sentences)) {
+                if (s.number > 0)
+                    data << number(s.number);
+            }
+            traceMethod(wordsText(c.words.rule), data);
+            break;
+        }
+        c.input.method = Method::Words;
+        Input one = input;
+        one.words = sentences.value(0);
+        if (!countWords(one, &c.words, &raw, &why, &position))
             return refuse(c, why, position);
         QStringList data;
         for (const WordCharacter &ch : qAsConst(c.words.characters))

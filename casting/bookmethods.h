@@ -42,4 +42,13 @@ Casting castByTheBook(const Input &input, CalendarLibrary &library, const LunarT
 // character is meant), and *count holds the characters counted so far.
 bool countWords(const Input &input, WordsCount *count, RawNumbers *raw, Refusal *why, int *position);
 
+// The sentences of what was said (为人占), divided by the marks ，。！？；：、 , . ! ? ; : … with white
+// space left out; empty pieces are dropped.
+QStringList sentencesOf(const QString &text);
+// How 为人占 counts two or more sentences (Input::words divided by sentencesOf; Input::strokes and tones
+// one per character of all the sentences): as countWords, with count->sentences filled and the rule
+// Sentences or FirstSentence.
+bool countSentences(const Input &input, const QStringList &sentences, WordsCount *count, RawNumbers *raw,
+                    Refusal *why, int *position);
+
 } // namespace casting

@@ -29,11 +29,17 @@ namespace casting {
 //             上 year branch + month + day + K, 下 and 动 that + hour
 //   Words     字占 by the book: see WordsRule
 //   Lines     direct entry of upper, lower and moving line, as a book or another tool gives them
+//   Sentences 为人占 by what was said, the words divided into sentences by punctuation (the engine casts
+//             Words so when its text has more than one sentence): 如说两句，即用先一句为上卦，后一句为下卦
+//             — each sentence's number by the 字占 rule for its length (its strokes for one to three
+//             characters, its tones for four to ten, its number of characters from eleven), 上 the
+//             first's, 下 the second's, 动 both, no hour; with more sentences 语多，则但用初听一句 … 余句不用:
+//             the first sentence alone, cast as 字占
 // A trigram is its number mod 8 (0 坤), the moving line the number mod 6 (0 the sixth); every sum is of
 // the raw numbers.
 enum class Method {
     Pillars, HourMinute, HourMinuteDigits, Random, Numbers, Characters, Record,
-    Count, Sound, Counts, Object, ZhangChi, ChiCun, Lunar, Words, Lines
+    Count, Sound, Counts, Object, ZhangChi, ChiCun, Lunar, Words, Lines, Sentences
 };
 
 // Why a casting was refused; each view words it in its own way (the main window has a warning box
@@ -83,7 +89,19 @@ enum class HourOrigin {
 //   Tones            4–10: the fewer characters on top (⌊n/2⌋), each counted by its tone (平 1 上 2 去 3
 //                    入 4), the sums 上 and 下, all 动
 //   CharacterCounts  11 and more: the number of characters of the two halves (⌊n/2⌋ on top) 上 and 下, n 动
-enum class WordsRule { OneCharacter, TwoCharacters, ThreeCharacters, Tones, CharacterCounts };
+//   Sentences        为人占, two sentences: the first sentence's number 上, the second's 下, both 动
+//   FirstSentence    为人占, more sentences: the first alone, by the rule for its length
+enum class WordsRule { OneCharacter, TwoCharacters, ThreeCharacters, Tones, CharacterCounts, Sentences, FirstSentence };
+
+// One sentence of 为人占: where its characters stand among WordsCount::characters, the rule its length
+// gives it and its number by that rule.
+struct Sentence
+{
+    int first = 0;  // index of its first character
+    int length = 0; // its characters, punctuation and white space left out
+    WordsRule rule = WordsRule::OneCharacter;
+    qint64 number = 0; // 0 for a sentence after the ones the casting uses
+};
 
 // One character of a casting from words, with what it counted and where that came from (a number the
 // rule does not use stays 0 / Unknown).
@@ -104,6 +122,7 @@ struct WordsCount
     int upperCount = 0;                // characters counted for the upper trigram
     int splitLeft = 0, splitRight = 0; // one character: the strokes of its left and right parts
     Origin splitOrigin = Origin::LookedUp;
+    QVector<Sentence> sentences;       // 为人占: every sentence, in order; empty for 字占
 };
 
 // What the user gave, in the form's own terms.

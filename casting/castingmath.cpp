@@ -24,6 +24,8 @@ const char kTwoWordsText[] = "上 首字笔画   下 次字笔画   动 总笔�
 const char kThreeWordsText[] = "上 首字笔画   下 后二字笔画   动 总笔画";
 const char kWordTonesText[] = "上 前半声数   下 后半声数   动 总声数";
 const char kWordCountsText[] = "上 前半字数   下 后半字数   动 总字数";
+const char kSentencesText[] = "上 前一句之数   下 后一句之数   动 两句之数";
+const char kFirstSentenceText[] = "语多，但用初听一句：依其字数起卦";
 const char kLinesText[] = "上 下 动 直接给出";
 
 namespace {

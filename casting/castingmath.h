@@ -44,6 +44,8 @@ extern const char kTwoWordsText[];
 extern const char kThreeWordsText[];
 extern const char kWordTonesText[];
 extern const char kWordCountsText[];
+extern const char kSentencesText[];
+extern const char kFirstSentenceText[];
 extern const char kLinesText[];
 
 // Characters: one character gives (its strokes, hour number); n ≥ 2 characters give the stroke

@@ -49,7 +49,9 @@ struct MethodTraits
     const char *nameHant; // the same name in traditional characters
     bool book;            // one of the book's methods (卷一): a page of the casting window, cast by the book
     bool takesHour;       // its numbers take the hour number
-    bool hasTotal;        // it has a 成卦之数 from which the 应期 is counted (by the asker's posture)
+    bool hasTotal;        // the book counts its 应期 from its total: the 端法 (后天: 卦数加时数, by the
+                          // asker's posture) and a 年月日时 casting (全卦之数); the other 先天 castings
+                          // are timed by their trigrams' 卦气 only (先天之卦，定事应之期，则取之卦气)
     bool takesAdded;      // it takes the added number K of 起卦加数
     bool namesOwnHour;    // its values name the hour: no moment, no --at or --hour
     const char *page;     // the object name of its page in the casting window; nullptr for none
@@ -82,8 +84,8 @@ QString methodName(Method method);
 bool isBookMethod(Method method);
 // True for the methods whose numbers take the hour number (Count, Sound, Counts, Object, ChiCun, Lunar).
 bool takesHour(Method method);
-// True for the methods that have a total (成卦之数) to count the 应期 from: from an object and a
-// direction, counts, sounds and lengths.
+// True for the methods whose total the book counts the 应期 from: Object (成卦之数), Lunar and Pillars
+// (全卦之数).
 bool hasCastingTotal(Method method);
 
 // An option given with a method's option: it belongs to that method (--way to --date), or is listed

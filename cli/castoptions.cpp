@@ -181,9 +181,9 @@ QList<QCommandLineOption> castOptions()
                                                  "traditional characters).")
                                       .arg(topicNames()),
                                   QStringLiteral("name"))
-            << option("posture", "For the 应期 of a casting from an object and direction, counts, sounds or lengths: "
-                                 "how the asker stood, walking (half the total), standing (the total) or sitting "
-                                 "(twice the total).",
+            << option("posture", "For the 应期 of a casting from an object and direction (后天): how the asker was, "
+                                 "walking (half the total), standing (the total), sitting (twice the total), running "
+                                 "or lying (faster or slower still; the book gives no count).",
                       "posture")
             << option("qian-kun-nuclear-from-changed", "The rule 乾坤无互，互其变卦: 乾为天 and 坤为地 take the "
                                                        "nuclear trigrams of their changed hexagram.")
@@ -328,8 +328,13 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
             options.posture = reading::Posture::Standing;
         else if (p == QLatin1String("sitting"))
             options.posture = reading::Posture::Sitting;
+        else if (p == QLatin1String("running"))
+            options.posture = reading::Posture::Running;
+        else if (p == QLatin1String("lying"))
+            options.posture = reading::Posture::Lying;
         else
-            return badInput(QStringLiteral("--posture must be walking, standing or sitting, not %1").arg(p));
+            return badInput(
+                QStringLiteral("--posture must be walking, running, standing, sitting or lying, not %1").arg(p));
     }
     if (isSet("topic")) {
         options.topic = reading::topicNamed(value("topic"));

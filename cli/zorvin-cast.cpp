@@ -187,7 +187,7 @@ int main(int argc, char **argv)
         "              | --lines UPPER LOWER MOVING   [--at \"YYYY-MM-DD HH:MM[:SS]\" | --hour BRANCH]\n"
         "  zorvin-cast [--json] --lunar YEAR_BRANCH MONTH DAY HOUR_BRANCH [--add K]\n"
         "  zorvin-cast --batch < castings.txt   (one line of the options above per casting; JSON Lines out)\n"
-        "  with any casting: [--topic NAME] [--posture walking|standing|sitting] [--qian-kun-nuclear-from-changed]\n"
+        "  with any casting: [--topic NAME] [--posture walking|running|standing|sitting|lying] [--qian-kun-nuclear-from-changed]\n"
         "  and on the command line: [--lang zh-Hans|zh-Hant] (names, texts and reading in that script; JSON keys\n"
         "  stay as they are)"));
     parser.addHelpOption();

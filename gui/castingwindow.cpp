@@ -20,14 +20,6 @@
 
 namespace {
 
-// The categories of the book's lists that name what can be seen: people, animals, things, the body,
-// colours, the 说卦's images and the short 类象 list (槁木 is there).
-const reading::ImageCategory kObjectCategories[] = {
-    reading::ImageCategory::People, reading::ImageCategory::Animals,  reading::ImageCategory::Things,
-    reading::ImageCategory::Body,   reading::ImageCategory::Colours, reading::ImageCategory::ShuoGua,
-    reading::ImageCategory::ShortList,
-};
-
 // An object's trigram, its name, and its place in the lists ("trigram/category/index"), the same in
 // both masters.
 enum ItemRole { TrigramRole = Qt::UserRole, ThingRole, PlaceRole };
@@ -131,26 +123,28 @@ void CastingWindow::fillObjects()
     const QVariant pickedPlace = current ? current->data(PlaceRole) : QVariant();
     QListWidgetItem *picked = nullptr;
     ui->listWidget_objects->clear();
-    for (int t = 1; t <= 8; ++t) {
-        const reading::TrigramImages &images = reading::trigramImages(t);
-        QStringList seen;
-        for (const reading::ImageCategory category : kObjectCategories) {
-            const QStringList things = images.items(category);
-            for (int k = 0; k < things.size(); ++k) {
-                const QString &thing = things.at(k);
-                if (seen.contains(thing))
-                    continue;
-                seen << thing;
-                auto *item = new QListWidgetItem(
-                    tr("%1　%2 · %3").arg(thing, trigramWithSymbol(t), reading::imageCategoryLabel(category)),
-                    ui->listWidget_objects);
-                item->setData(TrigramRole, t);
-                item->setData(ThingRole, thing);
-                item->setData(PlaceRole, QStringLiteral("%1/%2/%3").arg(t).arg(int(category)).arg(k));
-                if (pickedPlace.isValid() && item->data(PlaceRole) == pickedPlace)
-                    picked = item;
-            }
+    // A colour under the trigram of the book's colour rule comes first and says so; a colour that the
+    // 类象 lists put elsewhere says where it comes from.
+    for (const reading::ObjectChoice &choice : reading::objectChoices()) {
+        const QString where = reading::imageCategoryLabel(choice.category);
+        QString label;
+        switch (choice.source) {
+        case reading::ObjectSource::ColourRule:
+            label = tr("%1　%2 · 验色占").arg(choice.thing, trigramWithSymbol(choice.trigram));
+            break;
+        case reading::ObjectSource::ColourList:
+            label = tr("%1　%2 · %3（类象，非验色占）").arg(choice.thing, trigramWithSymbol(choice.trigram), where);
+            break;
+        case reading::ObjectSource::Lists:
+            label = tr("%1　%2 · %3").arg(choice.thing, trigramWithSymbol(choice.trigram), where);
+            break;
         }
+        auto *item = new QListWidgetItem(label, ui->listWidget_objects);
+        item->setData(TrigramRole, choice.trigram);
+        item->setData(ThingRole, choice.thing);
+        item->setData(PlaceRole, QStringLiteral("%1/%2/%3").arg(choice.trigram).arg(int(choice.category)).arg(choice.index));
+        if (pickedPlace.isValid() && item->data(PlaceRole) == pickedPlace)
+            picked = item;
     }
     if (picked)
         ui->listWidget_objects->setCurrentItem(picked); // takes the thing's name in this script

@@ -99,10 +99,11 @@ ReadingWindow::ReadingWindow(QWidget *parent)
     ui->comboBox_topic->setCurrentIndex(std::max(0, ui->comboBox_topic->findData(rememberedTopic(QString()))));
     ui->checkBox_qianKunNuclear->setChecked(QSettings(kOrganisation, kApplication).value(kQianKun, false).toBool());
     const QSignalBlocker blockPosture(ui->comboBox_posture);
-    for (const reading::Posture posture : {reading::Posture::Unknown, reading::Posture::Walking,
-                                           reading::Posture::Standing, reading::Posture::Sitting})
+    for (const reading::Posture posture :
+         {reading::Posture::Unknown, reading::Posture::Walking, reading::Posture::Standing, reading::Posture::Sitting,
+          reading::Posture::Running, reading::Posture::Lying})
         ui->comboBox_posture->addItem(QString(), int(posture));
-    ui->comboBox_posture->setEnabled(false); // until a casting with a total is shown
+    ui->comboBox_posture->setEnabled(false); // until a 后天 casting is shown
     retranslate();
 }
 
@@ -112,8 +113,8 @@ void ReadingWindow::retranslate()
     const auto topics = reading::allTopics();
     for (int i = 0; i < int(topics.size()); ++i)
         ui->comboBox_topic->setItemText(i + 1, reading::topicName(topics[i]));
-    const QString postures[] = {tr("（不选）"), tr("行"), tr("立"), tr("坐")};
-    for (int i = 0; i < 4; ++i)
+    const QString postures[] = {tr("（不选）"), tr("行"), tr("立"), tr("坐"), tr("走"), tr("卧")};
+    for (int i = 0; i < 6; ++i)
         ui->comboBox_posture->setItemText(i, postures[i]);
     if (!hasReading)
         ui->textBrowser_reading->setPlainText(tr("尚未起卦。按 F8 占测，或在查看记录中点选一卦。"));
@@ -153,7 +154,7 @@ void ReadingWindow::showCasting(const casting::Casting &casting, const QString &
         // The posture belongs to one casting: each new one starts without it.
         const QSignalBlocker blockPosture(ui->comboBox_posture);
         ui->comboBox_posture->setCurrentIndex(0);
-        ui->comboBox_posture->setEnabled(casting::hasCastingTotal(casting.input.method));
+        ui->comboBox_posture->setEnabled(reading::takesPosture(casting.input.method));
     }
     current = reading::read(casting, options());
     hasReading = true;

@@ -14,9 +14,9 @@ namespace {
 // Category labels in category order; the simplified master's, then the traditional one's.
 const char *const kLabels[2][imageCategoryCount] = {
     {"天时", "地理", "人物", "人事", "身体", "时序", "动物", "静物", "屋舍", "家宅", "婚姻", "饮食", "生产", "求名", "谋望",
-     "交易", "求利", "出行", "谒见", "疾病", "官讼", "坟墓", "姓字", "数目", "方道", "五色", "五味", "说卦", "类象"},
+     "交易", "求利", "出行", "谒见", "疾病", "官讼", "坟墓", "姓字", "数目", "方道", "五色", "五味", "说卦", "类象", "端法"},
     {"天時", "地理", "人物", "人事", "身體", "時序", "動物", "靜物", "屋舍", "家宅", "婚姻", "飲食", "生產", "求名", "謀望",
-     "交易", "求利", "出行", "謁見", "疾病", "官訟", "墳墓", "姓字", "數目", "方道", "五色", "五味", "說卦", "類象"},
+     "交易", "求利", "出行", "謁見", "疾病", "官訟", "墳墓", "姓字", "數目", "方道", "五色", "五味", "說卦", "類象", "端法"},
 };
 
 ImagesParse failure(int line, const QString &message)
@@ -199,6 +199,47 @@ QVector<ImageHit> findImages(const QString &text, Script script)
         }
     }
     return hits;
+}
+
+int colourRuleTrigram(const QString &item)
+{
+    // By the rule's colours, in both scripts (紅 黃 are the traditional forms).
+    static const struct { const char16_t *colours; int trigram; } kRule[] = {
+        {u"青", 4}, {u"红紅紫赤", 3}, {u"黄黃", 8}, {u"白", 2}, {u"黑", 6},
+    };
+    for (const auto &rule : kRule) {
+        const QString colours = QString::fromUtf16(rule.colours);
+        for (const QChar ch : item) {
+            if (colours.contains(ch))
+                return rule.trigram;
+        }
+    }
+    return 0;
+}
+
+QVector<ObjectChoice> objectChoices(Script script)
+{
+    static const ImageCategory kSeen[] = {ImageCategory::People, ImageCategory::Animals,    ImageCategory::Things,
+                                          ImageCategory::Body,   ImageCategory::Colours,    ImageCategory::ShuoGua,
+                                          ImageCategory::ShortList, ImageCategory::UpperPeople};
+    QVector<ObjectChoice> rule, rest;
+    for (int t = 1; t <= 8; ++t) {
+        const TrigramImages &images = trigramImages(t, script);
+        QStringList seen;
+        for (const ImageCategory category : kSeen) {
+            const QStringList things = images.items(category);
+            for (int k = 0; k < things.size(); ++k) {
+                if (seen.contains(things.at(k)))
+                    continue;
+                seen << things.at(k);
+                ObjectSource source = ObjectSource::Lists;
+                if (category == ImageCategory::Colours)
+                    source = colourRuleTrigram(things.at(k)) == t ? ObjectSource::ColourRule : ObjectSource::ColourList;
+                (source == ObjectSource::ColourRule ? rule : rest).append({t, category, k, things.at(k), source});
+            }
+        }
+    }
+    return rule + rest;
 }
 
 } // namespace reading

@@ -17,13 +17,14 @@
 namespace reading {
 
 // The categories in the order every trigram lists them: the book's 27 (天时 … 五味), then 说卦 (the
-// 说卦传's four images of the trigram) and 类象 (the book's short list, carried for 离 only).
+// 说卦传's four images of the trigram), 类象 (the book's short list, carried for 离 only) and 端法 (the
+// people the book names for the 端法's upper trigram that the lists lack: 老妇, 童子, 少年, 奴仆, 婢).
 enum class ImageCategory {
     Weather, Terrain, People, Affairs, Body, Seasons, Animals, Things, Dwellings, Household, Marriage,
     Food, Birth, Fame, Plans, Trade, Profit, Travel, Visits, Illness, Lawsuits, Graves, Surnames, Numbers,
-    Directions, Colours, Tastes, ShuoGua, ShortList
+    Directions, Colours, Tastes, ShuoGua, ShortList, UpperPeople
 };
-constexpr int imageCategoryCount = 29;
+constexpr int imageCategoryCount = 30;
 // How many of them the book gives every trigram under 八卦万物属类 (the others are additions).
 constexpr int bookCategoryCount = 27;
 
@@ -82,5 +83,33 @@ struct ImageHit
 // Every item of every trigram that contains `text` (exactly as written), in trigram order 1–8 and then
 // category order; empty text finds nothing.
 QVector<ImageHit> findImages(const QString &text, Script script = currentScript());
+
+// The trigram that the book's colour rule gives a colour (验色占: 凡占色之青者属震，红紫赤者属离，黄色者属坤，
+// 白色属兑，黑色属坎): 震 4 for an item with 青, 离 3 for 红 紫 赤, 坤 8 for 黄, 兑 2 for 白, 坎 6 for 黑, in
+// either script; 0 for an item that names none of them (绿, 玄色).
+int colourRuleTrigram(const QString &item);
+
+// Where an object the 端法 can take comes from.
+enum class ObjectSource {
+    Lists,      // the 类象 lists
+    ColourRule, // a colour under the trigram the colour rule gives it
+    ColourList  // a colour that the 类象 lists put under another trigram than the rule does, or that
+                // the rule does not name
+};
+
+// One thing the 端法 can take as its upper trigram.
+struct ObjectChoice
+{
+    int trigram;            // 1–8
+    ImageCategory category; // where it stands in the lists
+    int index;              // its place in the category's items, the same in both masters
+    QString thing;
+    ObjectSource source;
+};
+
+// What the 端法 can take, from the categories that name what can be seen (人物, 动物, 静物, 身体, 五色,
+// 说卦, 类象, 端法): the colours under the trigram of the colour rule first, then every trigram's things
+// in trigram order 1–8 and category order, each thing once in a trigram.
+QVector<ObjectChoice> objectChoices(Script script = currentScript());
 
 } // namespace reading

@@ -7,6 +7,7 @@
 #include "casting/castingmath.h"
 #include "casting/methods.h"
 #include "calendar/names.h"
+#include "reading/images.h"
 
 #include <QCoreApplication>
 
@@ -131,25 +132,46 @@ QVector<TrigramNote> trigramNotes(const QVector<RelationRow> &relations)
     return notes;
 }
 
-Timing timingOf(const casting::Casting &c, Posture posture, const QVector<RelationRow> &relations)
+TimingRow timingRow(const RelationRow &row)
+{
+    return {row.stage, row.trigram, row.relation, trigramDays(row.trigram), trigramSeasonBranches(row.trigram)};
+}
+
+Timing timingOf(const casting::Casting &c, const Options &options, const QVector<RelationRow> &relations)
 {
     Timing t;
+    t.kind = castingKind(c.input.method);
     if (casting::hasCastingTotal(c.input.method)) {
         t.count = c.reduction.raw.dong;
-        t.posture = posture;
-        switch (posture) {
+        t.totalKind = takesPosture(c.input.method) ? TotalKind::Posture : TotalKind::WholeHexagram;
+    }
+    if (t.totalKind == TotalKind::Posture) {
+        t.posture = options.posture;
+        switch (options.posture) {
         case Posture::Unknown: break;
-        case Posture::Walking: t.halfDays = t.count; break;      // half the total
-        case Posture::Standing: t.halfDays = 2 * t.count; break; // the total
-        case Posture::Sitting: t.halfDays = 4 * t.count; break;  // twice the total
+        case Posture::Walking: t.halfDays = t.count; break;      // 中分而取其半
+        case Posture::Standing: t.halfDays = 2 * t.count; break; // 止以成卦之数定之
+        case Posture::Sitting: t.halfDays = 4 * t.count; break;  // 倍其成卦之数
+        case Posture::Running:                                   // 走则愈速: no count
+        case Posture::Lying: break;                              // 卧则愈迟: no count
         }
     }
     for (const RelationRow &row : relations) {
-        const TimingRow timing{row.stage, row.trigram, trigramDays(row.trigram)};
-        if (row.relation == Relation::GeneratesTi)
-            t.favourable.append(timing);
+        if (row.relation == Relation::GeneratesTi || row.relation == Relation::Same)
+            t.favourable.append(timingRow(row));
         else if (row.relation == Relation::OvercomesTi)
-            t.adverse.append(timing);
+            t.adverse.append(timingRow(row));
+    }
+    // 求财: 若卦中有体克用之卦，及生体之卦，则有财，此卦气即见财之日。若卦中有克体之卦，及体生用之卦，即破财，
+    // 此卦气破财之日。 "体克用之卦" is read as every trigram 体 overcomes, at any stage, as 生体之卦 is.
+    if (options.topic == Topic::Wealth) {
+        t.wealthRule = true;
+        for (const RelationRow &row : relations) {
+            if (row.relation == Relation::TiOvercomes || row.relation == Relation::GeneratesTi)
+                t.gain.append(timingRow(row));
+            else if (row.relation == Relation::OvercomesTi || row.relation == Relation::TiGenerates)
+                t.loss.append(timingRow(row));
+        }
     }
     return t;
 }
@@ -160,9 +182,10 @@ Parties partiesOf(Element ti, Element yong, const QVector<RelationRow> &relation
     Parties p;
     for (int i = 1; i < relations.size(); ++i) {
         const RelationRow &row = relations.at(i);
-        if (row.element == ti)
+        const bool withTi = row.element == ti || generates(row.element, ti);
+        if (withTi)
             p.ti.append(row);
-        if (row.element == yong)
+        if (ti == yong ? withTi : row.element == yong && !withTi)
             p.yong.append(row);
     }
     if (ti != yong && p.ti.size() != p.yong.size())
@@ -191,6 +214,46 @@ QString roleName(Role role)
 QString roleKey(Role role)
 {
     return QString::fromUtf8(kRoleNames[int(role)]);
+}
+
+CastingKind castingKind(casting::Method method)
+{
+    switch (method) {
+    case casting::Method::Object:
+        return CastingKind::Houtian;
+    case casting::Method::Record:
+    case casting::Method::Lines:
+        return CastingKind::Unknown; // the hexagram is given, not how it came about
+    default:
+        return CastingKind::Xiantian; // every other way has its numbers first
+    }
+}
+
+bool takesPosture(casting::Method method)
+{
+    return castingKind(method) == CastingKind::Houtian;
+}
+
+QVector<int> trigramSeasonBranches(int trigram)
+{
+    if (!hexagram::isTrigramNumber(trigram))
+        return {};
+    // The item of 时序 that names the trigram's own 年月日时 starts with its branches (戌亥年月日时,
+    // 午火年月日时); the simplified master's, whatever the language.
+    static const QString yearMonthDayHour = QStringLiteral("年月日时");
+    QVector<int> branches;
+    for (const QString &item : trigramImages(trigram, Script::Simplified).items(ImageCategory::Seasons)) {
+        if (!item.endsWith(yearMonthDayHour))
+            continue;
+        static const QString kBranches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
+        for (const QChar ch : item) {
+            const int b = kBranches.indexOf(ch) + 1; // 1–12; 0 at the first character that is no branch
+            if (b == 0)
+                break;
+            branches << b;
+        }
+    }
+    return branches;
 }
 
 QStringList trigramDays(int trigram)
@@ -441,7 +504,7 @@ Reading read(const casting::Casting &c, const Options &options)
                   {Role::Changed, r.relations.at(3).trigram}};
     r.topic = topicReading(options.topic, r.trigrams, r.relations.at(0).relation);
     r.trigramNotes = trigramNotes(r.relations);
-    r.timing = timingOf(c, options.posture, r.relations);
+    r.timing = timingOf(c, options, r.relations);
     r.parties = partiesOf(r.ti.element, r.yong.element, r.relations);
     return r;
 }

@@ -107,15 +107,24 @@ struct Texts
 };
 
 // What the user chooses about a reading.
-// How the asker stood when the casting was made (行 halves the casting's total, 立 keeps it, 坐 doubles
-// it); Unknown when not given.
-enum class Posture { Unknown, Walking, Standing, Sitting };
+// How the asker was when the casting was made. The book names five (占卜总诀: 坐则事应迟，行则事应速，
+// 走则愈速，卧则愈迟): it counts for three of them (老人有忧色占: 行 halves the casting's total, 立 keeps
+// it, 坐 doubles it) and gives 走 and 卧 no count, only "faster still" and "slower still". Unknown when
+// not given.
+enum class Posture { Unknown, Walking, Standing, Sitting, Running, Lying };
+
+// The book's two kinds of casting (先天后天论): 先天 has its number before its trigrams (有先天之数，未得卦先得数，
+// 以数起卦) and times its matter by the trigrams' 卦气 only; 后天 has its trigram before its number (未得数先得卦，
+// 以卦起数: the 端法, an object and its direction) and times it by the casting's total and the asker's
+// posture (后天则以卦数加时数，总之而分行卧坐立之迟速). Unknown for a hexagram given directly or a stored record.
+enum class CastingKind { Unknown, Xiantian, Houtian };
+CastingKind castingKind(casting::Method method);
 
 struct Options
 {
     Topic topic = Topic::None; // the kind of question asked; None reads no topic
-    // The asker's posture, for the 应期 of a casting that has a total (成卦之数): from an object and a
-    // direction, counts, sounds or lengths. Ignored for the other methods.
+    // The asker's posture, for the 应期 of a 后天 casting (an object and its direction). Ignored for the
+    // other methods.
     Posture posture = Posture::Unknown;
     // The book's rule 乾坤无互，互其变卦: 乾为天 and 坤为地, whose nuclear hexagram is themselves, take
     // the nuclear hexagram of their changed hexagram instead. Off: the nuclear hexagram is the
@@ -168,38 +177,68 @@ struct TrigramNote
     QString text;
 };
 
-// A trigram that generates or overcomes 体, with the days it points to.
+// A trigram that points to a time, with the times it points to.
 struct TimingRow
 {
     Stage stage;
-    int trigram;      // 1–8; its number, read as a count of days, too
-    QStringList days; // its 卦气: the stems and branches of its phase (乾兑 庚辛申酉 …)
+    int trigram;       // 1–8; its number, read as a count of days, too
+    Relation relation; // how it stands to 体
+    QStringList days;  // its 卦气: the stems and branches of its phase (乾兑 庚辛申酉 …)
+    // Its own branches 1 (子) … 12 (亥) from its 时序 in the 类象 (乾 戌亥, 坤 未申, 震 卯, 巽 辰巳, 坎 子,
+    // 离 午, 艮 丑寅, 兑 酉): the book's 或震取卯，巽取辰 and 于八卦时序类决其日时.
+    QVector<int> branches;
+};
+
+// What the casting's total is, where the book counts from one.
+enum class TotalKind {
+    None,
+    Posture,       // 后天: 卦数加时数, the days as the asker's posture makes them
+    WholeHexagram  // 年月日时: 全卦之数 (屋宅 and 器物: 以全卦之数为年期 … 月期 … 日期), without a posture
 };
 
 // 应期: the book's timing facts, never one predicted date.
 struct Timing
 {
-    // 成卦之数 of the castings that have one (from an object and a direction, counts, sounds, lengths):
-    // the sum that gives the moving line. 0 for the other methods.
+    CastingKind kind = CastingKind::Unknown;
+    TotalKind totalKind = TotalKind::None;
+    // The total (成卦之数) where totalKind is not None: the sum that gives the moving line. 0 otherwise.
     qint64 count = 0;
-    Posture posture = Posture::Unknown; // with count: the asker's posture as given
+    Posture posture = Posture::Unknown; // TotalKind::Posture only: the asker's posture as given
     // count as the posture makes it, in half days (行 may halve an odd total): 0 when count or posture is
-    // unknown. The book's unit (days, months, years) follows how lasting the matter is.
+    // unknown, and for 走 and 卧, which the book gives no count. The book's unit (days, months, years)
+    // follows how lasting the matter is.
     qint64 halfDays = 0;
-    QVector<TimingRow> favourable;      // the trigrams that generate 体: a good matter comes on their days
-    QVector<TimingRow> adverse;         // those that overcome 体: a bad one
+    // The trigrams that generate 体 or are 比和 with it (但以生体及比和之年月为吉期): a good matter comes
+    // in their times.
+    QVector<TimingRow> favourable;
+    QVector<TimingRow> adverse; // those that overcome 体: a bad one
+    // 求财 only (wealthRule true): 体克用之卦及生体之卦 … 此卦气即见财之日 (gain), 克体之卦及体生用之卦 …
+    // 此卦气破财之日 (loss).
+    bool wealthRule = false;
+    QVector<TimingRow> gain;
+    QVector<TimingRow> loss;
 };
+
+// Whether the asker's posture counts for the method's timing: only 后天 castings. (Which methods have a
+// total at all is casting::hasCastingTotal.)
+bool takesPosture(casting::Method method);
 
 // The stems and branches of a trigram's phase, as the book lists them: 乾兑 庚辛申酉, 震巽 甲乙寅卯,
 // 离 丙丁巳午, 坎 壬癸亥子, 坤艮 戊己辰戌丑未; empty outside 1–8.
 QStringList trigramDays(int trigram);
+// A trigram's own branches 1–12 from the 年月日时 item of its 时序 in the 类象; empty outside 1–8.
+QVector<int> trigramSeasonBranches(int trigram);
 
 // Which party is the stronger.
 enum class Side { Even, Ti, Yong };
 
-// 体党 and 用党: among the two nuclear trigrams and the changed trigram, those of 体's phase and those
-// of 用's phase (the book: 如卦体是金，而互变皆金，则是体之党多). When 体 and 用 share a phase, both
-// parties are the same trigrams and neither is the stronger.
+// 体党 and 用党 among the two nuclear trigrams and the changed trigram, as the book counts them. The
+// rule (体用总诀): 体党多而体势盛，用党多则体势衰。如卦体是金，而互变皆金，则是体之党多。如用卦是金，而互变皆金，
+// 则是用之党多。 And a trigram that generates 体 stands in 体's party (体用衰旺之诀: 内外并也生体，虽体之卦党多;
+// 西林 with hooks: 用互俱生体，为吉卦). So 体党 is the trigrams of 体's phase and those that generate 体;
+// 用党 is the trigrams of 用's phase that do not generate 体 (the book counts no other kind for 用). When
+// 体 and 用 share a phase, 用 is 比和 with 体 and the two parties are one: both list the same trigrams
+// and neither is the stronger.
 struct Parties
 {
     QVector<RelationRow> ti;   // members of 体's party, in the order of the relations

@@ -136,6 +136,57 @@ QString wordsDerivation(const casting::Casting &c)
         .arg(part(upper, raw.shang), part(lower, raw.xia), n(raw.dong), unit);
 }
 
+// The characters of one sentence of 为人占.
+QString sentenceText(const casting::WordsCount &w, const casting::Sentence &s)
+{
+    QString text;
+    for (int i = s.first; i < s.first + s.length; ++i)
+        text += QString::fromUcs4(&w.characters.at(i).code, 1);
+    return text;
+}
+
+// 为人占: each sentence's number by the rule for its length, or the first sentence cast as 字占.
+QString sentencesDerivation(const casting::Casting &c)
+{
+    const casting::WordsCount &w = c.words;
+    const casting::RawNumbers &raw = c.reduction.raw;
+    if (w.rule == casting::WordsRule::FirstSentence) {
+        // The first sentence alone, shown as a casting from its words.
+        const casting::Sentence &first = w.sentences.first();
+        casting::Casting alone = c;
+        alone.words.rule = first.rule;
+        alone.words.characters = w.characters.mid(first.first, first.length);
+        alone.words.sentences.clear();
+        return QCoreApplication::translate("reading", "语多，但用初听一句「%1」：%2")
+            .arg(sentenceText(w, first), wordsDerivation(alone));
+    }
+    QStringList parts;
+    for (int k = 0; k < 2; ++k) {
+        const casting::Sentence &s = w.sentences.at(k);
+        QString counted;
+        if (s.rule == casting::WordsRule::CharacterCounts) {
+            counted = QCoreApplication::translate("reading", "%1 字").arg(n(s.length));
+        } else {
+            const bool byTone = s.rule == casting::WordsRule::Tones;
+            QStringList items;
+            for (int i = s.first; i < s.first + s.length; ++i)
+                items << wordCountText(w.characters.at(i), byTone);
+            counted = items.size() == 1 ? items.first()
+                                        : items.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + n(s.number)
+                                              + (byTone ? QString() : QCoreApplication::translate("reading", " 画"));
+        }
+        // A sentence of one character is named by its count alone: 「西」7 画.
+        const QString named = s.length == 1 && s.rule != casting::WordsRule::CharacterCounts
+                                  ? QString()
+                                  : QStringLiteral("「%1」").arg(sentenceText(w, s));
+        parts << (k == 0 ? QCoreApplication::translate("reading", "前句%1%2（上卦）")
+                         : QCoreApplication::translate("reading", "后句%1%2（下卦）"))
+                     .arg(named, counted);
+    }
+    return QCoreApplication::translate("reading", "%1；%2；%3 + %4 = %5（动爻）")
+        .arg(parts.at(0), parts.at(1), n(raw.shang), n(raw.xia), n(raw.dong));
+}
+
 // The book's methods: the arithmetic of each, with where every number came from.
 QString bookDerivation(const casting::Casting &c)
 {
@@ -170,6 +221,8 @@ QString bookDerivation(const casting::Casting &c)
     }
     case Method::Words:
         return wordsDerivation(c);
+    case Method::Sentences:
+        return sentencesDerivation(c);
     case Method::Lines:
         return QCoreApplication::translate("reading", "直接给出：上卦 %1，下卦 %2，动爻 %3")
             .arg(n(raw.shang), n(raw.xia), n(raw.dong));
@@ -290,6 +343,15 @@ QVector<Item> bookInputItems(const casting::Casting &c)
                       QCoreApplication::translate("reading", "%1（%2 字）").arg(text, n(c.words.characters.size()))});
         break;
     }
+    case Method::Sentences: {
+        QStringList said;
+        for (const casting::Sentence &s : c.words.sentences)
+            said << QStringLiteral("「%1」").arg(sentenceText(c.words, s));
+        items.append({QCoreApplication::translate("reading", "语句"),
+                      QCoreApplication::translate("reading", "%1（%2 句，%3 字）")
+                          .arg(said.join(QString()), n(c.words.sentences.size()), n(c.words.characters.size()))});
+        break;
+    }
     case Method::Lines:
         items.append({QCoreApplication::translate("reading", "卦"),
                       QCoreApplication::translate("reading", "上%1下%2，%3动")
@@ -312,8 +374,12 @@ QString wordsNote(const casting::WordsCount &w)
 {
     switch (w.rule) {
     case casting::WordsRule::OneCharacter:
-        return QCoreApplication::translate("reading", "一字：左边笔画为上卦，右边笔画为下卦，全字笔画为动爻，不加时。"
-                                                      "笔画取自笔画表，左右按部首查得；书中笔画常与字典不同，均可逐字给出。");
+        // The book sorts one character's strokes, not its parts: 以左为阳画，右为阴画 … 「彳」、「丿」，此为左者；
+        // 「一」、「乙」、「、」此为右者. The engine splits by the left radical, and says so.
+        return QCoreApplication::translate("reading", "一字：书以笔画分左右，「彳」、「丿」为左，「一」、「乙」、「、」为右；"
+                                                      "居左者之数为上卦，居右者之数为下卦，全画为动爻，不加时。"
+                                                      "本程序不分笔形，以左边部首之笔画为上卦、其余为下卦；"
+                                                      "依书起卦，可自数左右之画，另行给出。笔画取自笔画表，书中笔画常与字典不同。");
     case casting::WordsRule::TwoCharacters:
     case casting::WordsRule::ThreeCharacters:
         return QCoreApplication::translate("reading", "二字、三字：首字笔画为上卦，余字笔画为下卦，总笔画为动爻，不加时。"
@@ -324,6 +390,14 @@ QString wordsNote(const casting::WordsCount &w)
                                                       "粤音以 -p、-t、-k 收尾者为入声。可逐字给出。");
     case casting::WordsRule::CharacterCounts:
         return QCoreApplication::translate("reading", "十一字以上：只数字数，前半为上卦，后半为下卦，总字数为动爻，不加时。");
+    case casting::WordsRule::Sentences:
+        // 又听其语声者 … 如说两句，即用先一句为上卦，后一句为下卦.
+        return QCoreApplication::translate("reading", "为人占，听其语声：如说两句，即用先一句为上卦，后一句为下卦；"
+                                                      "每句依字占之法按其字数取数（一至三字数笔画，四至十字按声调，"
+                                                      "十一字以上数字数），两句之数合为动爻，不加时。句以标点分开。");
+    case casting::WordsRule::FirstSentence:
+        return QCoreApplication::translate("reading", "为人占，听其语声：语多，则但用初听一句，余句不用；"
+                                                      "此句依字占之法起卦，不加时。句以标点分开。");
     }
     return QString();
 }
@@ -348,7 +422,7 @@ QVector<Item> castingItems(const Reading &r)
     items.append({QCoreApplication::translate("reading", "取数"), derivationText(c)});
     if (c.input.method != Method::Record)
         items.append({QCoreApplication::translate("reading", "卦数"), reductionText(c)});
-    if (c.input.method == Method::Words)
+    if (c.input.method == Method::Words || c.input.method == Method::Sentences)
         items.append({QCoreApplication::translate("reading", "说明"), wordsNote(c.words)});
     return items;
 }
@@ -664,10 +738,45 @@ QVector<Item> trigramNoteItems(const Reading &r)
     return items;
 }
 
+// How a trigram stands to 体, in the words of the timing: 生体, 比和, 克体, 体克, 体生.
+QString relationWord(Relation r)
+{
+    switch (r) {
+    case Relation::Same: return QCoreApplication::translate("reading", "比和");
+    case Relation::GeneratesTi: return QCoreApplication::translate("reading", "生体");
+    case Relation::TiGenerates: return QCoreApplication::translate("reading", "体生");
+    case Relation::TiOvercomes: return QCoreApplication::translate("reading", "体克");
+    case Relation::OvercomesTi: return QCoreApplication::translate("reading", "克体");
+    }
+    return QString();
+}
+
+// The same as JSON writes it, in the simplified script whatever the language, for programs to match.
+const char *relationKey(Relation r)
+{
+    switch (r) {
+    case Relation::Same: return "比和";
+    case Relation::GeneratesTi: return "生体";
+    case Relation::TiGenerates: return "体生";
+    case Relation::TiOvercomes: return "体克";
+    case Relation::OvercomesTi: return "克体";
+    }
+    return "";
+}
+
+QString branchesText(const QVector<int> &branches)
+{
+    QString out;
+    for (const int b : branches)
+        out += calendar::branchName(b);
+    return out;
+}
+
 QString daysText(const TimingRow &row)
 {
-    return QCoreApplication::translate("reading", "%1%2　%3日；卦数 %4")
-        .arg(stageWord(row.stage), trigramWithSymbol(row.trigram), row.days.join(QString()))
+    return QCoreApplication::translate("reading", "%1%2（%3）　卦气 %4；时序 %5；卦数 %6")
+        .arg(stageWord(row.stage), trigramWithSymbol(row.trigram), relationWord(row.relation),
+             row.days.join(QString()), branchesText(row.branches))
         .arg(row.trigram);
 }
 
@@ -677,44 +786,76 @@ QString halfDaysText(qint64 halfDays)
     return halfDays % 2 == 0 ? QString::number(halfDays / 2) : QStringLiteral("%1.5").arg(halfDays / 2);
 }
 
+QString castingKindText(CastingKind kind)
+{
+    switch (kind) {
+    case CastingKind::Xiantian:
+        return QCoreApplication::translate("reading", "先天之卦（先得数，以数起卦）：应期取卦气。");
+    case CastingKind::Houtian:
+        return QCoreApplication::translate("reading", "后天之卦（先得卦，以卦起数）：以卦数加时数，分行卧坐立之迟速；"
+                                                      "亦取卦气。");
+    case CastingKind::Unknown:
+        break;
+    }
+    return QCoreApplication::translate("reading", "卦由给定，不知先天后天：只取卦气。");
+}
+
+QString postureDaysText(const Timing &t)
+{
+    const QString days = halfDaysText(t.halfDays);
+    switch (t.posture) {
+    case Posture::Unknown:
+        return QCoreApplication::translate("reading", "未给问者之姿：行者减半，立者如数，坐者加倍；走者愈速，卧者愈迟，书无其数。");
+    case Posture::Walking: return QCoreApplication::translate("reading", "问者行，成卦之数减半：%1").arg(days);
+    case Posture::Standing: return QCoreApplication::translate("reading", "问者立，如成卦之数：%1").arg(days);
+    case Posture::Sitting: return QCoreApplication::translate("reading", "问者坐，成卦之数加倍：%1").arg(days);
+    case Posture::Running:
+        return QCoreApplication::translate("reading", "问者走：走则愈速，速于行者之半；书无其数。");
+    case Posture::Lying:
+        return QCoreApplication::translate("reading", "问者卧：卧则愈迟，迟于坐者之倍；书无其数。");
+    }
+    return QString();
+}
+
+void appendRows(QVector<Item> *items, const QString &label, const QVector<TimingRow> &rows, const QString &none)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        items->append({i == 0 ? label : QString(), daysText(rows.at(i))});
+    if (rows.isEmpty())
+        items->append({label, none});
+}
+
 QVector<Item> timingItems(const Reading &r)
 {
-    QVector<Item> items;
     const Timing &t = r.timing;
-    if (t.count > 0) {
+    QVector<Item> items{{QCoreApplication::translate("reading", "起卦"), castingKindText(t.kind)}};
+    if (t.totalKind == TotalKind::Posture) {
         items.append({QCoreApplication::translate("reading", "卦数"),
                       QCoreApplication::translate("reading", "成卦之数 %1").arg(t.count)});
-        QString days;
-        switch (t.posture) {
-        case Posture::Unknown:
-            days = QCoreApplication::translate("reading", "未给问者之姿：行者减半，立者如数，坐者加倍。");
-            break;
-        case Posture::Walking:
-            days = QCoreApplication::translate("reading", "问者行，成卦之数减半：%1").arg(halfDaysText(t.halfDays));
-            break;
-        case Posture::Standing:
-            days = QCoreApplication::translate("reading", "问者立，如成卦之数：%1").arg(halfDaysText(t.halfDays));
-            break;
-        case Posture::Sitting:
-            days = QCoreApplication::translate("reading", "问者坐，成卦之数加倍：%1").arg(halfDaysText(t.halfDays));
-            break;
-        }
-        items.append({QCoreApplication::translate("reading", "应数"), days});
+        items.append({QCoreApplication::translate("reading", "应数"), postureDaysText(t)});
         items.append({QString(), QCoreApplication::translate("reading", "其数或为日，或为月，或为年，视所占之事久暂而定。")});
+    } else if (t.totalKind == TotalKind::WholeHexagram) {
+        items.append({QCoreApplication::translate("reading", "卦数"),
+                      QCoreApplication::translate("reading", "全卦之数 %1").arg(t.count)});
+        items.append({QString(), QCoreApplication::translate("reading", "年月日时起卦，以全卦之数刻其期：远者为年，近者为月，"
+                                                                       "又近者为日；不分行坐。")});
     }
-    const QString good = QCoreApplication::translate("reading", "吉应");
-    const QString bad = QCoreApplication::translate("reading", "凶应");
-    for (int i = 0; i < t.favourable.size(); ++i)
-        items.append({i == 0 ? good : QString(), daysText(t.favourable.at(i))});
-    if (t.favourable.isEmpty())
-        items.append({good, QCoreApplication::translate("reading", "无生体之卦")});
-    for (int i = 0; i < t.adverse.size(); ++i)
-        items.append({i == 0 ? bad : QString(), daysText(t.adverse.at(i))});
-    if (t.adverse.isEmpty())
-        items.append({bad, QCoreApplication::translate("reading", "无克体之卦")});
+    appendRows(&items, QCoreApplication::translate("reading", "吉应"), t.favourable,
+               QCoreApplication::translate("reading", "无生体、比和之卦"));
+    appendRows(&items, QCoreApplication::translate("reading", "凶应"), t.adverse,
+               QCoreApplication::translate("reading", "无克体之卦"));
+    if (t.wealthRule) {
+        appendRows(&items, QCoreApplication::translate("reading", "见财"), t.gain,
+                   QCoreApplication::translate("reading", "无体克、生体之卦"));
+        appendRows(&items, QCoreApplication::translate("reading", "破财"), t.loss,
+                   QCoreApplication::translate("reading", "无克体、体生之卦"));
+    }
     items.append({QCoreApplication::translate("reading", "说明"),
-                  QCoreApplication::translate("reading", "吉事应于生体之卦的卦气之日，凶事应于克体之卦的卦气之日；"
-                                                         "卦数亦可作日数。")});
+                  QCoreApplication::translate("reading", "吉事应于生体、比和之卦的卦气，凶事应于克体之卦的卦气（年月日时）；"
+                                                         "时序是其卦于八卦时序类中自己的地支；卦数亦可作日数。")});
+    if (t.wealthRule)
+        items.append({QString(), QCoreApplication::translate("reading", "求财：体克用之卦及生体之卦，其卦气即见财之日；"
+                                                                       "克体之卦及体生用之卦，其卦气即破财之日。")});
     return items;
 }
 
@@ -730,17 +871,30 @@ QString partiesVerdict(const Reading &r)
     return QCoreApplication::translate("reading", "两党相当。");
 }
 
+// The phase that generates e: 木 for 火, 土 for 金 …
+Element generatorOf(Element e)
+{
+    for (const Element g : {Element::Metal, Element::Wood, Element::Water, Element::Fire, Element::Earth}) {
+        if (generates(g, e))
+            return g;
+    }
+    return e;
+}
+
 QVector<Item> partyItems(const Reading &r)
 {
     const Parties &p = r.parties;
-    auto party = [](Element e, const QVector<RelationRow> &members) {
-        return QCoreApplication::translate("reading", "%1（%2 卦）：%3")
-            .arg(elementName(e))
-            .arg(members.size())
-            .arg(rowsText(members));
+    const Element ti = r.ti.element;
+    const QString tiWho = QCoreApplication::translate("reading", "同体之%1、生体之%2")
+                              .arg(elementName(ti), elementName(generatorOf(ti)));
+    const QString yongWho = r.yong.element == ti
+                                ? tiWho
+                                : QCoreApplication::translate("reading", "同用之%1，生体者除外").arg(elementName(r.yong.element));
+    auto party = [](const QString &who, const QVector<RelationRow> &members) {
+        return QCoreApplication::translate("reading", "%1（%2 卦）：%3").arg(who).arg(members.size()).arg(rowsText(members));
     };
-    return {{QCoreApplication::translate("reading", "体党"), party(r.ti.element, p.ti)},
-            {QCoreApplication::translate("reading", "用党"), party(r.yong.element, p.yong)},
+    return {{QCoreApplication::translate("reading", "体党"), party(tiWho, p.ti)},
+            {QCoreApplication::translate("reading", "用党"), party(yongWho, p.yong)},
             {QCoreApplication::translate("reading", "强弱"), partiesVerdict(r)}};
 }
 
@@ -787,6 +941,8 @@ QString postureKey(Posture p)
     case Posture::Walking: return QStringLiteral("walking");
     case Posture::Standing: return QStringLiteral("standing");
     case Posture::Sitting: return QStringLiteral("sitting");
+    case Posture::Running: return QStringLiteral("running");
+    case Posture::Lying: return QStringLiteral("lying");
     }
     return QString();
 }
@@ -795,10 +951,15 @@ json::Value timingRowsJson(const QVector<TimingRow> &rows)
 {
     json::Value list = json::Value::array();
     for (const TimingRow &row : rows) {
+        json::Value branches = json::Value::array();
+        for (const int b : row.branches)
+            branches.push_back(calendar::branchName(b));
         list.push_back({{"trigram", row.trigram},
                         {"name", hexagram::trigramName(row.trigram)},
                         {"stage", stageName(row.stage)},
+                        {"relation", QString::fromUtf8(relationKey(row.relation))},
                         {"days", stringsJson(row.days)},
+                        {"branches", branches},
                         {"number", row.trigram}});
     }
     return list;
@@ -814,11 +975,27 @@ json::Value halfDaysJson(qint64 halfDays)
 
 json::Value timingJson(const Timing &t)
 {
-    return {{"count", t.count > 0 ? json::Value(t.count) : json::Value()},
-            {"posture", t.count > 0 && t.posture != Posture::Unknown ? json::Value(postureKey(t.posture)) : json::Value()},
-            {"days", halfDaysJson(t.halfDays)},
-            {"favourable", timingRowsJson(t.favourable)},
-            {"adverse", timingRowsJson(t.adverse)}};
+    json::Value kind;
+    if (t.kind == CastingKind::Xiantian)
+        kind = "xiantian";
+    else if (t.kind == CastingKind::Houtian)
+        kind = "houtian";
+    json::Value total;
+    if (t.totalKind == TotalKind::Posture)
+        total = "posture";
+    else if (t.totalKind == TotalKind::WholeHexagram)
+        total = "whole";
+    const bool byPosture = t.totalKind == TotalKind::Posture;
+    json::Value out = {{"kind", kind},
+                       {"count", t.totalKind != TotalKind::None ? json::Value(t.count) : json::Value()},
+                       {"total", total},
+                       {"posture", byPosture && t.posture != Posture::Unknown ? json::Value(postureKey(t.posture)) : json::Value()},
+                       {"days", halfDaysJson(t.halfDays)},
+                       {"favourable", timingRowsJson(t.favourable)},
+                       {"adverse", timingRowsJson(t.adverse)}};
+    out["wealth"] = t.wealthRule ? json::Value{{"gain", timingRowsJson(t.gain)}, {"loss", timingRowsJson(t.loss)}}
+                                 : json::Value();
+    return out;
 }
 
 json::Value topicJson(const Reading &r)

@@ -47,9 +47,9 @@ TRIGRAMS = {
 
 IMAGE_LABELS = {
     "hans": "天时 地理 人物 人事 身体 时序 动物 静物 屋舍 家宅 婚姻 饮食 生产 求名 谋望 交易 求利 "
-            "出行 谒见 疾病 官讼 坟墓 姓字 数目 方道 五色 五味 说卦 类象".split(),
+            "出行 谒见 疾病 官讼 坟墓 姓字 数目 方道 五色 五味 说卦 类象 端法".split(),
     "hant": "天時 地理 人物 人事 身體 時序 動物 靜物 屋舍 家宅 婚姻 飲食 生產 求名 謀望 交易 求利 "
-            "出行 謁見 疾病 官訟 墳墓 姓字 數目 方道 五色 五味 說卦 類象".split(),
+            "出行 謁見 疾病 官訟 墳墓 姓字 數目 方道 五色 五味 說卦 類象 端法".split(),
 }
 
 # The topic blocks in file order. The first is 天时, read from the trigrams; the next 17 are read

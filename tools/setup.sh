@@ -25,6 +25,7 @@ test_packages=(
   dpkg-dev debhelper lintian   # the Debian packages: dpkg-buildpackage over debian/, and their check
   man-db                       # man -l on the manual pages
   appstream                    # the AppStream metainfo (appstreamcli validate)
+  jq                           # the README's examples, run as the README writes them
   nodejs npm                   # zorvin-mcp's test with the Model Context Protocol SDK's client (npm ci installs it)
 )
 

@@ -132,8 +132,8 @@
         <translation>字占</translation>
     </message>
     <message>
-        <source>字占（依书）：一字分左右，二字、三字数笔画，四至十字按平上去入计数，十一字以上数字数；不加时。书中笔画常与字典不同，可逐字给出。</source>
-        <translation>字占（依書）：一字分左右，二字、三字數筆畫，四至十字按平上去入計數，十一字以上數字數；不加時。書中筆畫常與字典不同，可逐字給出。</translation>
+        <source>字占（依书）：一字分左右，二字、三字数笔画，四至十字按平上去入计数，十一字以上数字数；不加时。书中笔画常与字典不同，可逐字给出。以标点分作两句者为为人占：前句之数为上卦，后句之数为下卦。</source>
+        <translation>字占（依書）：一字分左右，二字、三字數筆畫，四至十字按平上去入計數，十一字以上數字數；不加時。書中筆畫常與字典不同，可逐字給出。以標點分作兩句者為為人占：前句之數為上卦，後句之數為下卦。</translation>
     </message>
     <message>
         <source>字:</source>
@@ -309,6 +309,14 @@
     <message>
         <source>%1（%2）</source>
         <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1　%2 · 验色占</source>
+        <translation>%1　%2 · 驗色占</translation>
+    </message>
+    <message>
+        <source>%1　%2 · %3（类象，非验色占）</source>
+        <translation>%1　%2 · %3（類象，非驗色占）</translation>
     </message>
     <message>
         <source>%1　%2 · %3</source>
@@ -519,6 +527,14 @@
     <message>
         <source>坐</source>
         <translation>坐</translation>
+    </message>
+    <message>
+        <source>走</source>
+        <translation>走</translation>
+    </message>
+    <message>
+        <source>卧</source>
+        <translation>臥</translation>
     </message>
     <message>
         <source>尚未起卦。按 F8 占测，或在查看记录中点选一卦。</source>
@@ -1711,6 +1727,10 @@
         <translation>直接起卦</translation>
     </message>
     <message>
+        <source>为人占 · 听其语声</source>
+        <translation>為人占 · 聽其語聲</translation>
+    </message>
+    <message>
         <source>时刻为北京时间（UTC+8），未作真太阳时或经度校正。</source>
         <translation>時刻為北京時間（UTC+8），未作真太陽時或經度校正。</translation>
     </message>
@@ -1939,6 +1959,26 @@
         <translation>%1（上卦），%2（下卦），共 %3%4（動爻）</translation>
     </message>
     <message>
+        <source>语多，但用初听一句「%1」：%2</source>
+        <translation>語多，但用初聽一句「%1」：%2</translation>
+    </message>
+    <message>
+        <source>%1 字</source>
+        <translation>%1 字</translation>
+    </message>
+    <message>
+        <source>前句%1%2（上卦）</source>
+        <translation>前句%1%2（上卦）</translation>
+    </message>
+    <message>
+        <source>后句%1%2（下卦）</source>
+        <translation>後句%1%2（下卦）</translation>
+    </message>
+    <message>
+        <source>%1；%2；%3 + %4 = %5（动爻）</source>
+        <translation>%1；%2；%3 + %4 = %5（動爻）</translation>
+    </message>
+    <message>
         <source>物数 %1（上卦），%2（下卦），%1 + %3 = %4（动爻）</source>
         <translation>物數 %1（上卦），%2（下卦），%1 + %3 = %4（動爻）</translation>
     </message>
@@ -2075,6 +2115,14 @@
         <translation>%1（%2 字）</translation>
     </message>
     <message>
+        <source>语句</source>
+        <translation>語句</translation>
+    </message>
+    <message>
+        <source>%1（%2 句，%3 字）</source>
+        <translation>%1（%2 句，%3 字）</translation>
+    </message>
+    <message>
         <source>卦</source>
         <translation>卦</translation>
     </message>
@@ -2095,8 +2143,8 @@
         <translation>%1（給定，無起卦時刻）</translation>
     </message>
     <message>
-        <source>一字：左边笔画为上卦，右边笔画为下卦，全字笔画为动爻，不加时。笔画取自笔画表，左右按部首查得；书中笔画常与字典不同，均可逐字给出。</source>
-        <translation>一字：左邊筆畫為上卦，右邊筆畫為下卦，全字筆畫為動爻，不加時。筆畫取自筆畫表，左右按部首查得；書中筆畫常與字典不同，均可逐字給出。</translation>
+        <source>一字：书以笔画分左右，「彳」、「丿」为左，「一」、「乙」、「、」为右；居左者之数为上卦，居右者之数为下卦，全画为动爻，不加时。本程序不分笔形，以左边部首之笔画为上卦、其余为下卦；依书起卦，可自数左右之画，另行给出。笔画取自笔画表，书中笔画常与字典不同。</source>
+        <translation>一字：書以筆畫分左右，「彳」、「丿」為左，「一」、「乙」、「、」為右；居左者之數為上卦，居右者之數為下卦，全畫為動爻，不加時。本程序不分筆形，以左邊部首之筆畫為上卦、其餘為下卦；依書起卦，可自數左右之畫，另行給出。筆畫取自筆畫表，書中筆畫常與字典不同。</translation>
     </message>
     <message>
         <source>二字、三字：首字笔画为上卦，余字笔画为下卦，总笔画为动爻，不加时。笔画取自笔画表；书中笔画常与字典不同（如林字有钩十画、无钩八画），可逐字给出。</source>
@@ -2109,6 +2157,14 @@
     <message>
         <source>十一字以上：只数字数，前半为上卦，后半为下卦，总字数为动爻，不加时。</source>
         <translation>十一字以上：只數字數，前半為上卦，後半為下卦，總字數為動爻，不加時。</translation>
+    </message>
+    <message>
+        <source>为人占，听其语声：如说两句，即用先一句为上卦，后一句为下卦；每句依字占之法按其字数取数（一至三字数笔画，四至十字按声调，十一字以上数字数），两句之数合为动爻，不加时。句以标点分开。</source>
+        <translation>為人占，聽其語聲：如說兩句，即用先一句為上卦，後一句為下卦；每句依字占之法按其字數取數（一至三字數筆畫，四至十字按聲調，十一字以上數字數），兩句之數合為動爻，不加時。句以標點分開。</translation>
+    </message>
+    <message>
+        <source>为人占，听其语声：语多，则但用初听一句，余句不用；此句依字占之法起卦，不加时。句以标点分开。</source>
+        <translation>為人占，聽其語聲：語多，則但用初聽一句，餘句不用；此句依字占之法起卦，不加時。句以標點分開。</translation>
     </message>
     <message>
         <source>方式</source>
@@ -2287,16 +2343,24 @@
         <translation>用、互、變之中無生體、克體之卦。</translation>
     </message>
     <message>
-        <source>%1%2　%3日；卦数 %4</source>
-        <translation>%1%2　%3日；卦數 %4</translation>
+        <source>%1%2（%3）　卦气 %4；时序 %5；卦数 %6</source>
+        <translation>%1%2（%3）　卦氣 %4；時序 %5；卦數 %6</translation>
     </message>
     <message>
-        <source>成卦之数 %1</source>
-        <translation>成卦之數 %1</translation>
+        <source>先天之卦（先得数，以数起卦）：应期取卦气。</source>
+        <translation>先天之卦（先得數，以數起卦）：應期取卦氣。</translation>
     </message>
     <message>
-        <source>未给问者之姿：行者减半，立者如数，坐者加倍。</source>
-        <translation>未給問者之姿：行者減半，立者如數，坐者加倍。</translation>
+        <source>后天之卦（先得卦，以卦起数）：以卦数加时数，分行卧坐立之迟速；亦取卦气。</source>
+        <translation>後天之卦（先得卦，以卦起數）：以卦數加時數，分行臥坐立之遲速；亦取卦氣。</translation>
+    </message>
+    <message>
+        <source>卦由给定，不知先天后天：只取卦气。</source>
+        <translation>卦由給定，不知先天後天：只取卦氣。</translation>
+    </message>
+    <message>
+        <source>未给问者之姿：行者减半，立者如数，坐者加倍；走者愈速，卧者愈迟，书无其数。</source>
+        <translation>未給問者之姿：行者減半，立者如數，坐者加倍；走者愈速，臥者愈遲，書無其數。</translation>
     </message>
     <message>
         <source>问者行，成卦之数减半：%1</source>
@@ -2311,6 +2375,22 @@
         <translation>問者坐，成卦之數加倍：%1</translation>
     </message>
     <message>
+        <source>问者走：走则愈速，速于行者之半；书无其数。</source>
+        <translation>問者走：走則愈速，速於行者之半；書無其數。</translation>
+    </message>
+    <message>
+        <source>问者卧：卧则愈迟，迟于坐者之倍；书无其数。</source>
+        <translation>問者臥：臥則愈遲，遲於坐者之倍；書無其數。</translation>
+    </message>
+    <message>
+        <source>起卦</source>
+        <translation>起卦</translation>
+    </message>
+    <message>
+        <source>成卦之数 %1</source>
+        <translation>成卦之數 %1</translation>
+    </message>
+    <message>
         <source>应数</source>
         <translation>應數</translation>
     </message>
@@ -2319,24 +2399,52 @@
         <translation>其數或為日，或為月，或為年，視所占之事久暫而定。</translation>
     </message>
     <message>
+        <source>全卦之数 %1</source>
+        <translation>全卦之數 %1</translation>
+    </message>
+    <message>
+        <source>年月日时起卦，以全卦之数刻其期：远者为年，近者为月，又近者为日；不分行坐。</source>
+        <translation>年月日時起卦，以全卦之數刻其期：遠者為年，近者為月，又近者為日；不分行坐。</translation>
+    </message>
+    <message>
         <source>吉应</source>
         <translation>吉應</translation>
+    </message>
+    <message>
+        <source>无生体、比和之卦</source>
+        <translation>無生體、比和之卦</translation>
     </message>
     <message>
         <source>凶应</source>
         <translation>凶應</translation>
     </message>
     <message>
-        <source>无生体之卦</source>
-        <translation>無生體之卦</translation>
-    </message>
-    <message>
         <source>无克体之卦</source>
         <translation>無克體之卦</translation>
     </message>
     <message>
-        <source>吉事应于生体之卦的卦气之日，凶事应于克体之卦的卦气之日；卦数亦可作日数。</source>
-        <translation>吉事應於生體之卦的卦氣之日，凶事應於克體之卦的卦氣之日；卦數亦可作日數。</translation>
+        <source>见财</source>
+        <translation>見財</translation>
+    </message>
+    <message>
+        <source>无体克、生体之卦</source>
+        <translation>無體克、生體之卦</translation>
+    </message>
+    <message>
+        <source>破财</source>
+        <translation>破財</translation>
+    </message>
+    <message>
+        <source>无克体、体生之卦</source>
+        <translation>無克體、體生之卦</translation>
+    </message>
+    <message>
+        <source>吉事应于生体、比和之卦的卦气，凶事应于克体之卦的卦气（年月日时）；时序是其卦于八卦时序类中自己的地支；卦数亦可作日数。</source>
+        <translation>吉事應於生體、比和之卦的卦氣，凶事應於克體之卦的卦氣（年月日時）；時序是其卦於八卦時序類中自己的地支；卦數亦可作日數。</translation>
+    </message>
+    <message>
+        <source>求财：体克用之卦及生体之卦，其卦气即见财之日；克体之卦及体生用之卦，其卦气即破财之日。</source>
+        <translation>求財：體克用之卦及生體之卦，其卦氣即見財之日；克體之卦及體生用之卦，其卦氣即破財之日。</translation>
     </message>
     <message>
         <source>体用同为%1，两党同是一党。</source>
@@ -2353,6 +2461,14 @@
     <message>
         <source>两党相当。</source>
         <translation>兩黨相當。</translation>
+    </message>
+    <message>
+        <source>同体之%1、生体之%2</source>
+        <translation>同體之%1、生體之%2</translation>
+    </message>
+    <message>
+        <source>同用之%1，生体者除外</source>
+        <translation>同用之%1，生體者除外</translation>
     </message>
     <message>
         <source>%1（%2 卦）：%3</source>
@@ -2393,10 +2509,6 @@
     <message>
         <source>体党用党</source>
         <translation>體黨用黨</translation>
-    </message>
-    <message>
-        <source>起卦</source>
-        <translation>起卦</translation>
     </message>
     <message>
         <source>卦象</source>

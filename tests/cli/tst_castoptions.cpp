@@ -74,14 +74,15 @@ private slots:
 void TestCastOptions::everyMethodHasOneRow()
 {
     QStringList keys, pages;
-    for (int m = int(casting::Method::Pillars); m <= int(casting::Method::Lines); ++m) {
+    for (int m = int(casting::Method::Pillars); m <= int(casting::Method::Sentences); ++m) {
         const casting::MethodTraits &row = casting::traits(casting::Method(m));
         QCOMPARE(int(row.method), m);
         QVERIFY2(!keys.contains(QLatin1String(row.key)), row.key);
         keys << QString::fromUtf8(row.key);
         QCOMPARE(casting::methodByKey(casting::methodKey(row.method)), &row);
-        // A book's method is a page of the casting window, and no other method is.
-        QCOMPARE(row.page != nullptr, row.book);
+        // A book's method is a page of the casting window, and no other method is; 为人占 is cast from
+        // the 字占 page when what was typed has two sentences.
+        QCOMPARE(row.page != nullptr, row.book && row.method != casting::Method::Sentences);
         if (row.page)
             pages << QString::fromUtf8(row.page);
     }

@@ -152,8 +152,10 @@ void TestZorvinCast::workedCastings()
     QCOMPARE(images.first().toObject()["name"].toString(), reading["ti"].toObject()["name"].toString());
     QVERIFY(reading["topic"].isNull());
     const QJsonObject timing = reading["timing"].toObject();
-    for (const char *key : {"count", "posture", "days"})
+    // Without a posture there are no days; a total only for a 年月日时 casting (the four pillars).
+    for (const char *key : {"posture", "days"})
         QVERIFY2(timing.contains(key) && timing[key].isNull(), key);
+    QCOMPARE(timing["count"].isNull(), method != "pillars" && method != "lunar");
     QVERIFY(timing["favourable"].isArray() && timing["adverse"].isArray());
     const QJsonObject parties = reading["parties"].toObject();
     QVERIFY(parties["ti"].isDouble() && parties["yong"].isDouble());
@@ -266,8 +268,14 @@ void TestZorvinCast::timingAndParties()
     const QJsonArray adverse = timing["adverse"].toArray();
     QCOMPARE(adverse.size(), 2);
     QCOMPARE(adverse.at(0).toObject(), (QJsonObject{{"trigram", 7}, {"name", "艮"}, {"stage", "本"},
+                                                    {"relation", "克体"},
                                                     {"days", QJsonArray{"戊", "己", "辰", "戌", "丑", "未"}},
+                                                    {"branches", QJsonArray{"丑", "寅"}},
                                                     {"number", 7}}));
+    // The four pillars are a 年月日时 casting: its whole total, 22, without a posture.
+    QCOMPARE(timing["kind"].toString(), QString("xiantian"));
+    QCOMPARE(timing["total"].toString(), QString("whole"));
+    QCOMPARE(timing["count"].toInt(), 22);
     QCOMPARE(adverse.at(1).toObject()["name"].toString() + adverse.at(1).toObject()["stage"].toString(), QString("坤互"));
     QCOMPARE(adverse.at(1).toObject()["number"].toInt(), 8);
     QCOMPARE(reading["parties"].toObject(), (QJsonObject{{"ti", 0}, {"yong", 1}, {"stronger", "yong"}}));
@@ -306,10 +314,22 @@ void TestZorvinCast::posture()
     const QJsonObject unknown = parsed(run(oldMan))["reading"].toObject();
     QVERIFY(unknown["timing"].toObject()["days"].isNull());
 
-    const ProgramRun wrong = run(oldMan + QStringList{"--posture", "lying"});
+    const QJsonObject lying = parsed(run(oldMan + QStringList{"--posture", "lying"}))["reading"].toObject();
+    QCOMPARE(lying["timing"].toObject()["posture"].toString(), QString("lying"));
+    QVERIFY(lying["timing"].toObject()["days"].isNull()); // 卧则愈迟: no count
+
+    // 邻夜扣门 is 先天: no total, so a posture counts nothing.
+    const QJsonObject knocks =
+        parsed(run({"--json", "--counts", "1", "5", "--hour", "酉", "--posture", "walking"}))["reading"].toObject();
+    QVERIFY(knocks["timing"].toObject()["count"].isNull());
+    QVERIFY(knocks["timing"].toObject()["posture"].isNull());
+    QCOMPARE(knocks["timing"].toObject()["kind"].toString(), QString("xiantian"));
+
+    const ProgramRun wrong = run(oldMan + QStringList{"--posture", "crawling"});
     QCOMPARE(wrong.exitCode, 1);
     QVERIFY(wrong.out.isEmpty());
-    QCOMPARE(wrong.err, QString("zorvin-cast: --posture must be walking, standing or sitting, not lying\n"));
+    QCOMPARE(wrong.err,
+             QString("zorvin-cast: --posture must be walking, running, standing, sitting or lying, not crawling\n"));
 }
 
 void TestZorvinCast::textOutput()

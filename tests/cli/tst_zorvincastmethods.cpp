@@ -88,6 +88,9 @@ void TestZorvinCastMethods::methods_data()
                                     << "地风升 1 → 地天泰" << true;
     QTest::newRow("西林 with the book's strokes") << QStringList{"--words", "西林", "--strokes", "7,8"} << "words"
                                             << "7 8 15" << "山地剥 3 → 艮为山" << true;
+    // 为人占: two sentences, the first for the upper trigram, the second for the lower (14 and 27 strokes).
+    QTest::newRow("为人占 by sentences") << QStringList{"--words", "今日动，静如何"} << "sentences" << "14 27 41"
+                                      << "水火既济 5 → 地火明夷" << true;
     QTest::newRow("one character with its split") << QStringList{"--words", "林", "--split", "5,5"} << "words"
                                             << "5 5 10" << "巽为风 4 → 天风姤" << true;
     QTest::newRow("tones given, one looked up") << QStringList{"--words", "梅花易数", "--tones", "入,-,去,3"} << "words"

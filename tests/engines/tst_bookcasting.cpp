@@ -111,6 +111,8 @@ private slots:
     void hour_data();
     void hour();
     void wordsOrigins();
+    void sentences_data();
+    void sentences();
     void addedToPillars();
     void refusals_data();
     void refusals();
@@ -362,6 +364,50 @@ void TestBookCasting::addedToPillars()
     QCOMPARE(casting::cast(in, *library).refusal, Refusal::BadAdded);
 }
 
+void TestBookCasting::sentences_data()
+{
+    // 为人占 by what was said: 如说两句，即用先一句为上卦，后一句为下卦; each sentence by the rule for its length.
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<int>("method"); // Method
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("sentences"); // each sentence's length and number
+    // 今 4 日 4 动 6 = 14; 静 14 如 6 何 7 = 27 (strokes, three characters each).
+    QTest::newRow("two sentences by strokes") << words(QStringLiteral("今日动，静如何")) << int(Method::Sentences)
+                                              << "14 27 41" << "3:14 3:27";
+    // 梅花易数 by tone 1 1 3 3 = 8; 西 6 in the table (one character: its whole strokes, no split).
+    QTest::newRow("tones, then one character") << words(QStringLiteral("梅花易数。西")) << int(Method::Sentences)
+                                               << "8 6 14" << "4:8 1:6";
+    // Eleven characters count by their number.
+    QTest::newRow("eleven characters, then two") << words(QStringLiteral("一二三四五六七八九十百！梅花"))
+                                                 << int(Method::Sentences) << "11 18 29" << "11:11 2:18";
+    // Strokes given one per character of every sentence.
+    QTest::newRow("strokes given across sentences") << words(QStringLiteral("西, 林"), {7, 10}) << int(Method::Sentences)
+                                                   << "7 10 17" << "1:7 1:10";
+    // 语多，则但用初听一句: the first of three, cast as 字占 (梅花: 11 and 7).
+    QTest::newRow("three sentences: the first alone") << words(QStringLiteral("梅花；今日；如何")) << int(Method::Sentences)
+                                                      << "11 7 18" << "2:18 2:0 2:0";
+    // One sentence with its closing mark is 字占 as before.
+    QTest::newRow("one sentence and its mark") << words(QStringLiteral("今日动静如何？")) << int(Method::Words)
+                                               << "8 5 13" << "";
+}
+
+void TestBookCasting::sentences()
+{
+    QFETCH(Input, input);
+    QFETCH(int, method);
+    QFETCH(QString, raw);
+    QFETCH(QString, sentences);
+    const casting::Casting c = casting::cast(input, *library);
+    QVERIFY2(c.isCast(), qPrintable(QString::number(int(c.refusal))));
+    QCOMPARE(int(c.input.method), method);
+    QCOMPARE(rawOf(c), raw);
+    QStringList got;
+    for (const casting::Sentence &s : c.words.sentences)
+        got << QStringLiteral("%1:%2").arg(s.length).arg(s.number);
+    QCOMPARE(got.join(' '), sentences);
+    QCOMPARE(casting::methodKey(c.input.method), method == int(Method::Sentences) ? QString("sentences") : QString("words"));
+}
+
 void TestBookCasting::refusals_data()
 {
     QTest::addColumn<Input>("input");
@@ -409,6 +455,14 @@ void TestBookCasting::refusals_data()
     QTest::newRow("tone unknown: a letter") << words(QStringLiteral("梅花易A")) << Refusal::UnknownTone << 3;
     QTest::newRow("split not looked up: 想") << words(QStringLiteral("想")) << Refusal::UnknownSplit << 0;
     QTest::newRow("split not looked up: the radical alone") << words(QStringLiteral("木")) << Refusal::UnknownSplit << 0;
+    QTest::newRow("sentences: strokes for 2 of 3") << words(QStringLiteral("西，林寺"), {7, 8}) << Refusal::StrokesCount << -1;
+    split = words(QStringLiteral("西，林"));
+    split.splitLeft = 3;
+    split.splitRight = 4;
+    QTest::newRow("sentences: no split for two") << split << Refusal::SplitNotUsed << -1;
+    // The position counts the characters of every sentence, marks left out: 梅花易A's A is the 6th.
+    QTest::newRow("sentences: tone unknown in the second") << words(QStringLiteral("西林，梅花易A"))
+                                                           << Refusal::UnknownTone << 5;
     QTest::newRow("direct entry 9") << lines(9, 1, 1) << Refusal::BadLines << -1;
     QTest::newRow("direct entry moving 7") << lines(1, 1, 7) << Refusal::BadLines << -1;
 }

@@ -41,6 +41,9 @@ private slots:
     void knownItems();
     void search_data();
     void search();
+    void colourRule_data();
+    void colourRule();
+    void objectChoicesPutTheColourRuleFirst();
     void refused_data();
     void refused();
 };
@@ -106,6 +109,21 @@ void TestImages::knownItems_data()
     QTest::newRow("乾 動物 馬") << 1 << ImageCategory::Animals << "馬" << Script::Traditional;
     QTest::newRow("巽 動物 雞") << 5 << ImageCategory::Animals << "雞" << Script::Traditional;
     QTest::newRow("震 人物 長男") << 4 << ImageCategory::People << "長男" << Script::Traditional;
+    // Item boundaries as the base text prints them.
+    QTest::newRow("离 疾病 上焦热病, one ailment") << 3 << ImageCategory::Illness << "上焦热病" << Script::Simplified;
+    QTest::newRow("坎 疾病 胃冷") << 6 << ImageCategory::Illness << "胃冷" << Script::Simplified;
+    QTest::newRow("坎 疾病 水泻") << 6 << ImageCategory::Illness << "水泻" << Script::Simplified;
+    QTest::newRow("兑 求利 无利") << 2 << ImageCategory::Profit << "无利" << Script::Simplified;
+    QTest::newRow("兑 求利 主口舌") << 2 << ImageCategory::Profit << "主口舌" << Script::Simplified;
+    QTest::newRow("兑 求利 主口舌, traditional") << 2 << ImageCategory::Profit << "主口舌" << Script::Traditional;
+    QTest::newRow("离 坟墓 南向之墓") << 3 << ImageCategory::Graves << "南向之墓" << Script::Simplified;
+    // The people the book names for the 端法's upper trigram.
+    QTest::newRow("坤 端法 老妇") << 8 << ImageCategory::UpperPeople << "老妇" << Script::Simplified;
+    QTest::newRow("艮 端法 童子") << 7 << ImageCategory::UpperPeople << "童子" << Script::Simplified;
+    QTest::newRow("艮 端法 少年") << 7 << ImageCategory::UpperPeople << "少年" << Script::Simplified;
+    QTest::newRow("兑 端法 奴仆") << 2 << ImageCategory::UpperPeople << "奴仆" << Script::Simplified;
+    QTest::newRow("兌 端法 奴僕") << 2 << ImageCategory::UpperPeople << "奴僕" << Script::Traditional;
+    QTest::newRow("坤 端法 老婦") << 8 << ImageCategory::UpperPeople << "老婦" << Script::Traditional;
 }
 
 void TestImages::knownItems()
@@ -127,6 +145,10 @@ void TestImages::search_data()
     QTest::newRow("股 is 巽's") << "股" << Script::Simplified << "5 股";
     QTest::newRow("雉 is 离's") << "雉" << Script::Simplified << "3 雉";
     QTest::newRow("traditional 馬") << "馬" << Script::Traditional << "1 馬";
+    QTest::newRow("老妇 is 坤's") << "老妇" << Script::Simplified << "8 老妇";
+    QTest::newRow("童子 is 艮's") << "童子" << Script::Simplified << "7 童子";
+    QTest::newRow("奴仆 is 兑's") << "奴仆" << Script::Simplified << "2 奴仆";
+    QTest::newRow("少年 is 艮's") << "少年" << Script::Simplified << "7 少年";
     QTest::newRow("nothing") << "電腦" << Script::Simplified << "";
     QTest::newRow("empty text finds nothing") << "" << Script::Simplified << "";
 }
@@ -141,6 +163,64 @@ void TestImages::search()
              found);
     for (const reading::ImageHit &hit : hits)
         QVERIFY(hit.item.contains(text));
+}
+
+void TestImages::colourRule_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<int>("trigram");
+    // 凡占色之青者属震，红紫赤者属离，黄色者属坤，白色属兑，黑色属坎.
+    QTest::newRow("青 震") << "青" << 4;
+    QTest::newRow("红 离") << "红" << 3;
+    QTest::newRow("紫 离") << "紫" << 3;
+    QTest::newRow("大赤色 离") << "大赤色" << 3;
+    QTest::newRow("黄 坤") << "黄" << 8;
+    QTest::newRow("黃 坤 (traditional)") << "黃" << 8;
+    QTest::newRow("洁白 兑") << "洁白" << 2;
+    QTest::newRow("黑 坎") << "黑" << 6;
+    QTest::newRow("绿: none") << "绿" << 0;
+    QTest::newRow("玄色: none") << "玄色" << 0;
+}
+
+void TestImages::colourRule()
+{
+    QFETCH(QString, colour);
+    QFETCH(int, trigram);
+    QCOMPARE(reading::colourRuleTrigram(colour), trigram);
+}
+
+void TestImages::objectChoicesPutTheColourRuleFirst()
+{
+    // For each colour with two trigrams in the lists the rule's comes first and the other is marked.
+    for (const Script script : {Script::Simplified, Script::Traditional}) {
+        const QVector<reading::ObjectChoice> choices = reading::objectChoices(script);
+        auto firstOf = [&](const QString &thing) {
+            for (const reading::ObjectChoice &c : choices) {
+                if (c.thing == thing)
+                    return c;
+            }
+            return reading::ObjectChoice{0, ImageCategory::Colours, 0, QString(), reading::ObjectSource::Lists};
+        };
+        const bool simplified = script == Script::Simplified;
+        const struct { QString colour; int rule; int other; } cases[] = {
+            {"青", 4, 5}, {simplified ? "黄" : "黃", 8, 7}, {"黑", 6, 8}};
+        for (const auto &c : cases) {
+            QCOMPARE(firstOf(c.colour).trigram, c.rule);
+            QCOMPARE(firstOf(c.colour).source, reading::ObjectSource::ColourRule);
+            int others = 0;
+            for (const reading::ObjectChoice &choice : choices) {
+                if (choice.thing == c.colour && choice.trigram == c.other) {
+                    QCOMPARE(choice.source, reading::ObjectSource::ColourList);
+                    ++others;
+                }
+            }
+            QCOMPARE(others, 1);
+        }
+        // Things that are no colour come from the lists, and the 端法 people are there.
+        QCOMPARE(firstOf(simplified ? "老人" : "老人").source, reading::ObjectSource::Lists);
+        QCOMPARE(firstOf(simplified ? "老妇" : "老婦").trigram, 8);
+        QCOMPARE(firstOf("童子").trigram, 7);
+    }
 }
 
 void TestImages::refused_data()

@@ -18,6 +18,7 @@ using namespace reading;
 Q_DECLARE_METATYPE(reading::Topic)
 Q_DECLARE_METATYPE(reading::Side)
 Q_DECLARE_METATYPE(reading::Posture)
+Q_DECLARE_METATYPE(casting::Input)
 
 namespace {
 
@@ -28,14 +29,19 @@ casting::Casting castAt(const QString &year, const QString &month, const QString
     return casting::cast(inputAt(method, year, month, day, hour, minute, second), library);
 }
 
-// "stage trigram days number" of each row: "用 艮 戊己辰戌丑未 7".
+// "stage trigram relation days branches number" of each row: "用 艮 克体 戊己辰戌丑未 丑寅 7".
 QStringList timingTexts(const QVector<TimingRow> &rows)
 {
     QStringList out;
-    for (const TimingRow &row : rows)
-        out << QStringList{stageWord(row.stage), hexagram::trigramName(row.trigram), row.days.join(QString()),
+    for (const TimingRow &row : rows) {
+        QString branches;
+        for (const int b : row.branches)
+            branches += calendar::branchName(b);
+        out << QStringList{stageWord(row.stage), hexagram::trigramName(row.trigram),
+                           relationName(row.relation, Stage::Primary).remove("用"), row.days.join(QString()), branches,
                            QString::number(row.trigram)}
                    .join(' ');
+    }
     return out;
 }
 
@@ -98,11 +104,16 @@ private slots:
     void trigramNotes();
     void daysOfEachTrigram_data();
     void daysOfEachTrigram();
+    void ownBranchesOfEachTrigram_data();
+    void ownBranchesOfEachTrigram();
     void timing_data();
     void timing();
+    void wealthTiming_data();
+    void wealthTiming();
     void castingTotal_data();
     void castingTotal();
-    void castingTotalOnlyForItsMethods();
+    void castingKindAndTotal_data();
+    void castingKindAndTotal();
     void parties_data();
     void parties();
     void qianKunNuclear_data();
@@ -518,6 +529,32 @@ void TestReading::daysOfEachTrigram()
     QCOMPARE(trigramDays(trigram).join(QString()), days);
 }
 
+void TestReading::ownBranchesOfEachTrigram_data()
+{
+    QTest::addColumn<int>("trigram");
+    QTest::addColumn<QString>("branches");
+    // From each trigram's 时序 in the 类象; the book's examples: 兑为酉日时, 震取卯, 巽取辰.
+    QTest::newRow("乾 戌亥") << 1 << "戌亥";
+    QTest::newRow("兑 酉") << 2 << "酉";
+    QTest::newRow("离 午") << 3 << "午";
+    QTest::newRow("震 卯") << 4 << "卯";
+    QTest::newRow("巽 辰巳") << 5 << "辰巳";
+    QTest::newRow("坎 子") << 6 << "子";
+    QTest::newRow("艮 丑寅") << 7 << "丑寅";
+    QTest::newRow("坤 未申") << 8 << "未申";
+    QTest::newRow("none outside 1–8") << 0 << "";
+}
+
+void TestReading::ownBranchesOfEachTrigram()
+{
+    QFETCH(int, trigram);
+    QFETCH(QString, branches);
+    QString got;
+    for (const int b : trigramSeasonBranches(trigram))
+        got += calendar::branchName(b);
+    QCOMPARE(got, branches);
+}
+
 void TestReading::timing_data()
 {
     QTest::addColumn<int>("shang");
@@ -526,16 +563,24 @@ void TestReading::timing_data()
     QTest::addColumn<QStringList>("favourable");
     QTest::addColumn<QStringList>("adverse");
     QTest::newRow("山水蒙 4: 体 坎, only 土 against it")
-        << 7 << 6 << 4 << QStringList{} << QStringList{"用 艮 戊己辰戌丑未 7", "互 坤 戊己辰戌丑未 8"};
-    QTest::newRow("天地否 1: 体 乾, 土 for it") << 1 << 8 << 1 << QStringList{"用 坤 戊己辰戌丑未 8", "互 艮 戊己辰戌丑未 7"}
-                                             << QStringList{};
-    QTest::newRow("天火同人 1: both") << 1 << 3 << 1 << QStringList{"变 艮 戊己辰戌丑未 7"}
-                                   << QStringList{"用 离 丙丁巳午 3"};
-    QTest::newRow("火水未济 1: 坎 against 离") << 3 << 6 << 1 << QStringList{} << QStringList{"用 坎 壬癸亥子 6", "互 坎 壬癸亥子 6"};
-    QTest::newRow("火雷噬嗑 1: 震 for 离") << 3 << 4 << 1 << QStringList{"用 震 甲乙寅卯 4"} << QStringList{"互 坎 壬癸亥子 6"};
-    QTest::newRow("水天需 1: 乾 for 坎") << 6 << 1 << 1 << QStringList{"用 乾 庚辛申酉 1", "互 兑 庚辛申酉 2"}
+        << 7 << 6 << 4 << QStringList{} << QStringList{"用 艮 克体 戊己辰戌丑未 丑寅 7", "互 坤 克体 戊己辰戌丑未 未申 8"};
+    QTest::newRow("天地否 1: 体 乾, 土 for it")
+        << 1 << 8 << 1 << QStringList{"用 坤 生体 戊己辰戌丑未 未申 8", "互 艮 生体 戊己辰戌丑未 丑寅 7"} << QStringList{};
+    QTest::newRow("天火同人 1: both") << 1 << 3 << 1 << QStringList{"互 乾 比和 庚辛申酉 戌亥 1", "变 艮 生体 戊己辰戌丑未 丑寅 7"}
+                                   << QStringList{"用 离 克体 丙丁巳午 午 3"};
+    QTest::newRow("火水未济 1: 坎 against 离") << 3 << 6 << 1 << QStringList{"互 离 比和 丙丁巳午 午 3"}
+                                          << QStringList{"用 坎 克体 壬癸亥子 子 6", "互 坎 克体 壬癸亥子 子 6"};
+    QTest::newRow("火雷噬嗑 1: 震 for 离") << 3 << 4 << 1 << QStringList{"用 震 生体 甲乙寅卯 卯 4"}
+                                       << QStringList{"互 坎 克体 壬癸亥子 子 6"};
+    QTest::newRow("水天需 1: 乾 for 坎") << 6 << 1 << 1 << QStringList{"用 乾 生体 庚辛申酉 戌亥 1", "互 兑 生体 庚辛申酉 酉 2"}
                                       << QStringList{};
-    QTest::newRow("乾为天 6: nothing") << 1 << 1 << 6 << QStringList{} << QStringList{};
+    // 风雷益 2, the 韩 house: 用 震 比和 with 体 巽 (当见寅卯年月后), 变 兑 克体 (申酉年后凶).
+    QTest::newRow("风雷益 2: 比和 is good timing") << 5 << 4 << 2 << QStringList{"用 震 比和 甲乙寅卯 卯 4"}
+                                             << QStringList{"变 兑 克体 庚辛申酉 酉 2"};
+    QTest::newRow("乾为天 6: all 比和") << 1 << 1 << 6
+                                    << QStringList{"用 乾 比和 庚辛申酉 戌亥 1", "互 乾 比和 庚辛申酉 戌亥 1",
+                                                   "互 乾 比和 庚辛申酉 戌亥 1", "变 兑 比和 庚辛申酉 酉 2"}
+                                    << QStringList{};
 }
 
 void TestReading::timing()
@@ -548,10 +593,50 @@ void TestReading::timing()
     const Reading r = readRecord(shang, xia, dong);
     QCOMPARE(timingTexts(r.timing.favourable), favourable);
     QCOMPARE(timingTexts(r.timing.adverse), adverse);
-    // No casting method here gives a total: no count, no posture, no days.
+    // A stored record is neither 先天 nor 后天 as far as anyone knows: no total, no posture, no days, and
+    // without the topic 求财 no wealth rule.
+    QCOMPARE(r.timing.kind, CastingKind::Unknown);
+    QCOMPARE(r.timing.totalKind, TotalKind::None);
     QCOMPARE(r.timing.count, 0);
     QCOMPARE(r.timing.posture, Posture::Unknown);
     QCOMPARE(r.timing.halfDays, 0);
+    QVERIFY(!r.timing.wealthRule);
+}
+
+void TestReading::wealthTiming_data()
+{
+    QTest::addColumn<int>("shang");
+    QTest::addColumn<int>("xia");
+    QTest::addColumn<int>("dong");
+    QTest::addColumn<QStringList>("gain");
+    QTest::addColumn<QStringList>("loss");
+    // 体克用之卦及生体之卦 … 见财之日；克体之卦及体生用之卦 … 破财之日.
+    // 风雷益 2: 体 巽 木; 互 艮 坤 土 (体克), 变 兑 金 (克体).
+    QTest::newRow("风雷益 2") << 5 << 4 << 2 << QStringList{"互 艮 体克 戊己辰戌丑未 丑寅 7", "互 坤 体克 戊己辰戌丑未 未申 8"}
+                            << QStringList{"变 兑 克体 庚辛申酉 酉 2"};
+    // 山水蒙 4: 体 坎 水; 用 艮 互 坤 克体, 互 震 体生, 变 离 体克.
+    QTest::newRow("山水蒙 4") << 7 << 6 << 4 << QStringList{"变 离 体克 丙丁巳午 午 3"}
+                            << QStringList{"用 艮 克体 戊己辰戌丑未 丑寅 7", "互 坤 克体 戊己辰戌丑未 未申 8",
+                                           "互 震 体生 甲乙寅卯 卯 4"};
+}
+
+void TestReading::wealthTiming()
+{
+    QFETCH(int, shang);
+    QFETCH(int, xia);
+    QFETCH(int, dong);
+    QFETCH(QStringList, gain);
+    QFETCH(QStringList, loss);
+    const Reading r = readRecord(shang, xia, dong, Topic::Wealth);
+    QVERIFY(r.timing.wealthRule);
+    QCOMPARE(timingTexts(r.timing.gain), gain);
+    QCOMPARE(timingTexts(r.timing.loss), loss);
+    const json::Value w = toJson(r)["reading"]["timing"]["wealth"];
+    QCOMPARE(w["gain"].size(), size_t(gain.size()));
+    QCOMPARE(w["loss"].size(), size_t(loss.size()));
+    QCOMPARE(w["gain"][0]["relation"].get<QString>(), gain.first().section(' ', 2, 2));
+    QVERIFY(toText(r).contains("见财　" + gain.first().section(' ', 0, 0)));
+    QVERIFY(toJson(readRecord(shang, xia, dong, Topic::Trade))["reading"]["timing"]["wealth"].is_null());
 }
 
 void TestReading::castingTotal_data()
@@ -574,8 +659,13 @@ void TestReading::castingTotal_data()
                                          << R"({"count":17,"posture":"walking","days":8.5})";
     QTest::newRow("sitting doubles it") << 7 << 3 << 7 << Posture::Sitting << 17 << "问者坐，成卦之数加倍：34"
                                         << R"({"count":17,"posture":"sitting","days":34})";
+    // 走则愈速，卧则愈迟: the book gives them no count.
+    QTest::newRow("running: no count") << 7 << 3 << 7 << Posture::Running << 17 << "问者走：走则愈速，速于行者之半；书无其数。"
+                                       << R"({"count":17,"posture":"running","days":null})";
+    QTest::newRow("lying: no count") << 7 << 3 << 7 << Posture::Lying << 17 << "问者卧：卧则愈迟，迟于坐者之倍；书无其数。"
+                                     << R"({"count":17,"posture":"lying","days":null})";
     QTest::newRow("no posture given") << 1 << 5 << 4 << Posture::Unknown << 10
-                                      << "未给问者之姿：行者减半，立者如数，坐者加倍。"
+                                      << "未给问者之姿：行者减半，立者如数，坐者加倍；走者愈速，卧者愈迟，书无其数。"
                                       << R"({"count":10,"posture":null,"days":null})";
 }
 
@@ -599,25 +689,73 @@ void TestReading::castingTotal()
     Options options;
     options.posture = posture;
     const Reading r = read(c, options);
+    QCOMPARE(r.timing.kind, CastingKind::Houtian);
+    QCOMPARE(r.timing.totalKind, TotalKind::Posture);
     QCOMPARE(r.timing.count, qint64(count));
     QVERIFY2(toText(r).contains("卦数　成卦之数 " + QString::number(count) + "\n应数　" + days + "\n"),
              qPrintable(toText(r)));
     const json::Value t = toJson(r)["reading"]["timing"];
     const json::Value head = {{"count", t["count"]}, {"posture", t["posture"]}, {"days", t["days"]}};
     QCOMPARE(QString::fromUtf8(json::write(head)), json);
+    QCOMPARE(t["kind"].get<QString>(), QString("houtian"));
 }
 
-void TestReading::castingTotalOnlyForItsMethods()
+void TestReading::castingKindAndTotal_data()
 {
-    // A casting from the date has no 成卦之数: a posture changes nothing.
-    Options options;
-    options.posture = Posture::Walking;
+    QTest::addColumn<casting::Input>("input");
+    QTest::addColumn<QString>("kind");  // reading.timing.kind, "" for null
+    QTest::addColumn<QString>("total"); // reading.timing.total, "" for null
+    QTest::addColumn<int>("count");     // 0 for null
+    QTest::addColumn<QString>("text");  // the reading's line for it
+    casting::Input knocks;
+    knocks.method = casting::Method::Counts;
+    knocks.count = 1;
+    knocks.secondCount = 5;
+    knocks.hourBranch = 10;
+    // 邻夜扣门 is 先天 (以上并是先得数 … 先天之数): 卦气 only, no 成卦之数 and no posture.
+    QTest::newRow("counts: 先天, no total") << knocks << "xiantian" << "" << 0 << "起卦　先天之卦（先得数，以数起卦）：应期取卦气。";
+    // 田 house: 寅年十二月初一日午时 + 田 6 strokes: 全卦之数 29 (二十九年后，此屋当毁 … 全卦之成数也).
+    casting::Input tian;
+    tian.method = casting::Method::Lunar;
+    tian.lunarYearBranch = 3;
+    tian.lunarMonth = 12;
+    tian.lunarDay = 1;
+    tian.hourBranch = 7;
+    tian.added = 6;
+    QTest::newRow("年月日时 with 田: the whole total 29") << tian << "xiantian" << "whole" << 29 << "卦数　全卦之数 29";
+    // The four pillars are a 年月日时 casting too: 戌 11 + 3 + 1 + 午 7 = 22.
+    QTest::newRow("the four pillars: the whole total")
+        << inputAt(casting::Method::Pillars, "2018", "4", "16", 12, 0) << "xiantian" << "whole" << 22 << "卦数　全卦之数 22";
+    casting::Input lines;
+    lines.method = casting::Method::Lines;
+    lines.recordUpper = 8;
+    lines.recordLower = 1;
+    lines.recordMoving = 6;
+    QTest::newRow("a hexagram given directly: neither kind") << lines << "" << "" << 0 << "起卦　卦由给定，不知先天后天：只取卦气。";
+}
+
+void TestReading::castingKindAndTotal()
+{
+    QFETCH(casting::Input, input);
+    QFETCH(QString, kind);
+    QFETCH(QString, total);
+    QFETCH(int, count);
+    QFETCH(QString, text);
     CalendarLibrary library;
-    const Reading r = read(casting::cast(inputAt(casting::Method::Pillars, "2018", "4", "16", 12, 0), library), options);
-    QCOMPARE(r.timing.count, 0);
+    const casting::Casting c = casting::cast(input, library);
+    QVERIFY(c.isCast());
+    Options options;
+    options.posture = Posture::Standing; // counts only for 后天 castings
+    const Reading r = read(c, options);
+    const json::Value t = toJson(r)["reading"]["timing"];
+    QCOMPARE(t["kind"].is_null() ? QString() : t["kind"].get<QString>(), kind);
+    QCOMPARE(t["total"].is_null() ? QString() : t["total"].get<QString>(), total);
+    QCOMPARE(t["count"].is_null() ? 0 : t["count"].get<int>(), count);
+    QVERIFY(t["posture"].is_null());
+    QVERIFY(t["days"].is_null());
     QCOMPARE(r.timing.halfDays, 0);
+    QVERIFY2(toText(r).contains(text), qPrintable(toText(r)));
     QVERIFY(!toText(r).contains("成卦之数"));
-    QVERIFY(toJson(r)["reading"]["timing"]["posture"].is_null());
 }
 
 void TestReading::parties_data()
@@ -632,8 +770,15 @@ void TestReading::parties_data()
     QTest::newRow("天风姤 1: 体党 3") << 1 << 5 << 1 << "互 乾, 互 乾, 变 乾" << "" << Side::Ti;
     // 山水蒙 4: 体 坎 水, 用 艮 土; 互 坤 震, 变 离.
     QTest::newRow("山水蒙 4: 用党 1") << 7 << 6 << 4 << "" << "互 坤" << Side::Yong;
-    // 天雷无妄 2: 体 乾 金, 用 震 木; 互 巽 艮, 变 兑 → one each.
-    QTest::newRow("天雷无妄 2: even") << 1 << 4 << 2 << "变 兑" << "互 巽" << Side::Even;
+    // 天雷无妄 2: 体 乾 金, 用 震 木; 互 巽 艮, 变 兑: 艮 generates 体 and stands with it.
+    QTest::newRow("天雷无妄 2: 生体 in 体党") << 1 << 4 << 2 << "互 艮, 变 兑" << "互 巽" << Side::Ti;
+    // 西林 with hooks, 山泽损 5: 体 兑 金, 用 艮 土; 互 坤 震, 变 巽. 坤 has 用's phase but generates 体:
+    // 用互俱生体，为吉卦.
+    QTest::newRow("山泽损 5 (西林 with hooks): 体党") << 7 << 2 << 5 << "互 坤" << "" << Side::Ti;
+    // 牡丹, 天风姤 5: 体 巽 木, 用 乾 金; 互 乾 乾, 变 离: 克体之卦多矣.
+    QTest::newRow("天风姤 5 (牡丹): 用党") << 1 << 5 << 5 << "" << "互 乾, 互 乾" << Side::Yong;
+    // 天水讼 1: 体 乾 金, 用 坎 水; 互 巽 离, 变 兑: 离 has neither phase nor generates 体.
+    QTest::newRow("天水讼 1: 离 in neither party") << 1 << 6 << 1 << "变 兑" << "" << Side::Ti;
     // 乾为天 6: 体 and 用 both 金, and so are 互 and 变: one party, neither the stronger.
     QTest::newRow("乾为天 6: one party") << 1 << 1 << 6 << "互 乾, 互 乾, 变 兑" << "互 乾, 互 乾, 变 兑" << Side::Even;
 }
@@ -714,14 +859,16 @@ void TestReading::aidsInTheRenderings()
         at = found;
     }
     for (const char *line : {"取法　取本卦之互，天风姤。", "用克体　无财。", "生体　艮☶（变）有东北方之财",
-                             "克体　离☲（用）主文书之忧", "吉应　变艮☶　戊己辰戌丑未日；卦数 7",
-                             "凶应　用离☲　丙丁巳午日；卦数 3", "体党　金（1 卦）：互乾☰", "用党　火（0 卦）：无",
+                             "克体　离☲（用）主文书之忧", "吉应　互乾☰（比和）　卦气 庚辛申酉；时序 戌亥；卦数 1",
+                             "　　　变艮☶（生体）　卦气 戊己辰戌丑未；时序 丑寅；卦数 7",
+                             "凶应　用离☲（克体）　卦气 丙丁巳午；时序 午；卦数 3",
+                             "体党　同体之金、生体之土（2 卦）：互乾☰、变艮☶", "用党　同用之火，生体者除外（0 卦）：无",
                              "强弱　体党多而体势盛。", "体　　乾☰　人物 君、父、大人、老人", "变　　艮☶　人物 少男"})
         QVERIFY2(text.contains(QString::fromUtf8(line)), line);
     QVERIFY(!toText(readRecord(1, 3, 1)).contains("【所占】")); // no topic, no section
 
     const QString html = toHtml(r);
-    for (const char *part : {"<h3>所占</h3>", "<h3>应期</h3>", "<h3>类象</h3>", "<th>身体</th>", "丙丁巳午日", "无财。"})
+    for (const char *part : {"<h3>所占</h3>", "<h3>应期</h3>", "<h3>类象</h3>", "<th>身体</th>", "卦气 丙丁巳午", "无财。"})
         QVERIFY2(html.contains(QString::fromUtf8(part)), part);
     QVERIFY(!html.contains("财利快意")); // only the line of this casting's relation
 
@@ -732,9 +879,9 @@ void TestReading::aidsInTheRenderings()
     QVERIFY(j["timing"]["count"].is_null());
     QVERIFY(j["timing"]["posture"].is_null());
     QVERIFY(j["timing"]["days"].is_null());
-    QCOMPARE(j["timing"]["favourable"].size(), size_t(1));
+    QCOMPARE(j["timing"]["favourable"].size(), size_t(2));
     QCOMPARE(j["timing"]["adverse"][0]["trigram"].get<int>(), 3);
-    QCOMPARE(j["parties"]["ti"].get<int>(), 1);
+    QCOMPARE(j["parties"]["ti"].get<int>(), 2);
     QCOMPARE(j["parties"]["yong"].get<int>(), 0);
     QCOMPARE(j["images"].size(), size_t(5));
     QCOMPARE(j["images"][0]["categories"]["人物"][3].get<QString>(), QString("老人"));

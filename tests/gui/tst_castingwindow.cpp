@@ -226,6 +226,10 @@ void TestCastingWindow::pages_data()
         child<QLineEdit>(c, "lineEdit_words")->setText("林");
         child<QLineEdit>(c, "lineEdit_split")->setText("5,5");
     }) << "5 5 4" << "本:巽为风" << "左右给定";
+    // 为人占: what was said in two sentences, the first 14 strokes (上), the second 27 (下).
+    QTest::newRow("字占 page: 为人占 by two sentences") << "page_words" << Fill([](CastingWindow *c) {
+        child<QLineEdit>(c, "lineEdit_words")->setText("今日动，静如何");
+    }) << "6 3 5" << "本:水火既济" << "为人占 · 听其语声";
     QTest::newRow("直接") << "page_lines" << Fill([](CastingWindow *c) {
         setCombo(c, "comboBox_linesUpper", 7);
         setCombo(c, "comboBox_linesLower", 0);
@@ -299,7 +303,14 @@ void TestCastingWindow::objectPicker()
     search->setText("鸡");
     QCOMPARE(visibleObjects(c), (QStringList{"鸡　巽☴ · 动物"}));
     search->setText("白");
-    QCOMPARE(visibleObjects(c), (QStringList{"白　兑☱ · 五色", "洁白　巽☴ · 五色"}));
+    QCOMPARE(visibleObjects(c), (QStringList{"白　兑☱ · 验色占", "洁白　巽☴ · 五色（类象，非验色占）"}));
+    // The colour rule's trigram first (凡占色之青者属震 … 黑色属坎), the lists' other one marked.
+    search->setText("青");
+    QCOMPARE(visibleObjects(c), (QStringList{"青　震☳ · 验色占", "青　巽☴ · 五色（类象，非验色占）"}));
+    search->setText("黑");
+    QCOMPARE(visibleObjects(c), (QStringList{"黑　坎☵ · 验色占", "黑　坤☷ · 五色（类象，非验色占）"}));
+    search->setText("老妇");
+    QCOMPARE(visibleObjects(c), (QStringList{"老妇　坤☷ · 端法"}));
     search->clear();
     QVERIFY(visibleObjects(c).size() > 100);
 

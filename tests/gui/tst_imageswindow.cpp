@@ -49,10 +49,12 @@ void TestImagesWindow::everyTrigramAndCategory()
     auto *tree = child<QTreeWidget>(w, "treeWidget_images");
     QCOMPARE(shown(tree), (QStringList{"乾: folded", "坤: folded", "震: folded", "巽: folded", "坎: folded",
                                        "离: folded", "艮: folded", "兑: folded"}));
-    // The book's 27 categories and 说卦 under each; 离 also has the short list's line.
+    // The book's 27 categories and 说卦 under each; 离 also has the short list's line, 坤 艮 兑 the 端法's
+    // people.
     for (int i = 0; i < 8; ++i) {
         const QTreeWidgetItem *top = tree->topLevelItem(i);
-        QCOMPARE(top->childCount(), top->text(0).startsWith("离") ? 29 : 28);
+        const QString name = top->text(0).left(1);
+        QCOMPARE(top->childCount(), QStringLiteral("离坤艮兑").contains(name) ? 29 : 28);
         QCOMPARE(top->child(0)->text(0), QString("天时"));
         QCOMPARE(top->child(26)->text(0), QString("五味"));
     }

@@ -243,7 +243,8 @@ void TestLanguageWindows::changeFollowedAtOnceAndRemembered()
     w.openCasting();
     CastingWindow *c = w.castingWindow();
     child<QTabWidget>(c, "tabWidget_methods")->setCurrentWidget(child<QWidget>(c, "page_object"));
-    child<QListWidget>(c, "listWidget_objects")->setCurrentRow(3); // 老人, 乾; in the north (坎) at 午
+    auto *objects = child<QListWidget>(c, "listWidget_objects");
+    objects->setCurrentItem(objects->findItems("老人　乾☰ · 人物", Qt::MatchExactly).value(0)); // in the north (坎) at 午
     child<QRadioButton>(c, "radioButton_hourBranch")->setChecked(true);
     child<QComboBox>(c, "comboBox_hourBranch")->setCurrentIndex(6);
     press(c, "pushButton_cast");
