@@ -478,6 +478,28 @@ bool streamExport(const Store &store, QIODevice *out, QByteArray &buffer,
 
 } // namespace
 
+json::Value valueJson(const QVariant &v)
+{
+    if (isTextBytes(v))
+        return {{kTextBytesKey, v.value<TextBytes>().bytes.toBase64().toStdString()}};
+    if (v.isNull())
+        return json::Value();
+    switch (v.userType()) {
+    case QMetaType::LongLong:
+        return json::Value(qint64(v.toLongLong()));
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isinf(d))
+            return {{kRealKey, d > 0 ? kInfinity : kMinusInfinity}};
+        return json::Value(d);
+    }
+    case QMetaType::QByteArray:
+        return {{kBlobKey, v.toByteArray().toBase64().toStdString()}};
+    default:
+        return json::Value(v.toString());
+    }
+}
+
 bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side)
 {
     QByteArray buffer("\xEF\xBB\xBF");

@@ -20,6 +20,7 @@
 // every value exactly.
 #pragma once
 
+#include "json/json.h"
 #include "records/store.h"
 
 #include <QByteArray>
@@ -57,6 +58,9 @@ bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
 // A real as the exports and the list write it: JSON's shortest form that reads back as the same
 // double (always with '.' or an exponent), and kInfinity or kMinusInfinity for the infinities.
 void appendReal(QByteArray &out, double d);
+
+// One stored value in the JSON form of an export (the table above).
+json::Value valueJson(const QVariant &value);
 
 // Writes RFC 4180 CSV: a UTF-8 byte-order mark, a header of the seven column names, then one record
 // per row, every record ending in CRLF. Returns false with the driver's text, or with "cannot write

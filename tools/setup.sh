@@ -30,6 +30,7 @@ test_packages=(
   appstream                    # the AppStream metainfo (appstreamcli validate)
   jq                           # the README's examples, run as the README writes them
   sqlite3 valgrind             # the benchmarks: exports against the sqlite3 program, instructions by callgrind
+  nodejs npm                   # zorvin-mcp's test with the Model Context Protocol SDK's client (npm ci installs it)
 )
 
 case "$profile" in
@@ -40,6 +41,10 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js that brings its own npm (packaged elsewhere, and then in conflict with Debian's npm) serves too.
+  if [[ $p == nodejs || $p == npm ]] && command -v node >/dev/null && command -v npm >/dev/null; then
+    continue
+  fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then

@@ -28,7 +28,7 @@ offered() {
 }
 lines() { printf '%s\n' "$@" | sort; }
 
-for tool in zorvin-cast zorvin-records; do
+for tool in zorvin-cast zorvin-records zorvin-mcp; do
     help=$("$tool" --help)
     entries=$(sed -n '/^Options:$/,/^$/p' <<<"$help" | grep -E '^  -' | sed -E 's/^  //; s/  .*//')
     [ -n "$entries" ] || { complain "$tool --help lists no options"; continue; }

@@ -20,7 +20,7 @@ help_options() {
     "$1" --help | sed -n '/^Options:$/,/^$/p' | grep -E '^  -' | sed -E 's/^  //; s/  .*//; s/ <[^>]*>//; s/, /\n/g'
 }
 
-for program in Zorvin zorvin-cast zorvin-records; do
+for program in Zorvin zorvin-cast zorvin-records zorvin-mcp; do
     page=$man_dir/$program.1
     [ -f "$page" ] || { complain "no page $page"; continue; }
     cp "$page" "$work/"
@@ -50,5 +50,5 @@ $(cat "$work/example.out")"
              sed -E 's/\\f[BRI]//g; s/\\-/-/g; s/\\e/\\/g' | grep "^$program ")
 done
 [ "$examples" -gt 0 ] || complain "no examples found"
-[ $fail -eq 0 ] && echo "3 pages render and name every option; $examples examples succeed"
+[ $fail -eq 0 ] && echo "4 pages render and name every option; $examples examples succeed"
 exit $fail

@@ -112,6 +112,12 @@ if LD_DEBUG=files "$bin/zorvin-cast" --date "2018-04-16 12:00" >"$work/cast.txt"
 else
     complain "the installed zorvin-cast did not cast by the date: $(grep -v '^ *[0-9]*:' "$work/cast.err")"
 fi
+# zorvin-mcp, as an assistant starts it: one casting over the protocol.
+printf '%s\n' '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"t","version":"1"}}}' \
+    '{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"cast","arguments":{"lunar":["辰",12,17,"申"]}}}' |
+    "$bin/zorvin-mcp" >"$work/mcp.out" 2>"$work/mcp.err" || complain "zorvin-mcp failed: $(cat "$work/mcp.err")"
+grep -q '"structuredContent":{"method":"lunar".*"primary":{"name":"泽火革"' "$work/mcp.out" ||
+    complain "zorvin-mcp answered: $(head -c 400 "$work/mcp.out")"
 for page in "$root"/usr/share/man/man1/*.1.gz; do
     program=$(basename "$page" .1.gz)
     [ -x "$bin/$program" ] || complain "$page documents no installed program"
@@ -119,7 +125,7 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
         complain "man -l $page: $(cat "$work/page.err")"
     grep -q -- "--version" "$work/page.txt" || complain "$page has no --version"
 done
-[ "$(ls "$root"/usr/share/man/man1)" = "$(printf '%s\n' Zorvin.1.gz zorvin-cast.1.gz zorvin-records.1.gz)" ] ||
+[ "$(ls "$root"/usr/share/man/man1)" = "$(printf '%s\n' Zorvin.1.gz zorvin-cast.1.gz zorvin-mcp.1.gz zorvin-records.1.gz)" ] ||
     complain "manual pages: $(ls "$root"/usr/share/man/man1)"
 completed=$(PATH=$bin:$PATH bash -c '
     source "$1/usr/share/bash-completion/completions/zorvin-records"
