@@ -12,9 +12,11 @@
 #include "reading/images.h"
 #include "reading/reading.h"
 #include "reading/render.h"
+#include "reading/renderjson.h"
 #include "records/exchange.h"
 #include "records/schema.h"
 #include "records/store.h"
+#include "terminal/terminal.h"
 
 #include <QCommandLineOption>
 #include <QDateTime>
@@ -194,7 +196,7 @@ QString recordLine(const json::Value &record)
     QStringList fields;
     for (const auto &item : record.items()) {
         const json::Value &v = item.value();
-        fields << (v.is_string() ? json::escapeControls(json::toQString(v)) : QString::fromUtf8(json::write(v)));
+        fields << (v.is_string() ? terminal::escaped(json::toQString(v)) : QString::fromUtf8(json::write(v)));
     }
     return fields.join(QLatin1Char('\t'));
 }
@@ -204,16 +206,16 @@ bool openBook(records::Store &store, const QString &path, QString *error)
 {
     const QString notAFile = records::notADatabaseFile(path);
     if (!notAFile.isEmpty()) {
-        *error = QStringLiteral("%1: %2").arg(json::escapeControls(path), notAFile);
+        *error = QStringLiteral("%1: %2").arg(terminal::escaped(path), notAFile);
         return false;
     }
     if (!QFileInfo::exists(path)) {
         *error = QStringLiteral("%1: no such database (save a casting in Zorvin first, or start zorvin-mcp with --db)")
-                     .arg(json::escapeControls(path));
+                     .arg(terminal::escaped(path));
         return false;
     }
     if (!store.open(records::Store::Access::ReadOnly, error)) {
-        *error = QStringLiteral("%1: %2").arg(json::escapeControls(path), *error);
+        *error = QStringLiteral("%1: %2").arg(terminal::escaped(path), *error);
         return false;
     }
     return true;
@@ -385,7 +387,7 @@ bool castCommandLine(const json::Value &arguments, QStringList *commandLine, QSt
                     return false;
                 }
                 if (text.startsWith(QLatin1String("--"))) {
-                    *error = QStringLiteral("a value of %1 cannot begin with --: %2").arg(name, json::escapeControls(text));
+                    *error = QStringLiteral("a value of %1 cannot begin with --: %2").arg(name, terminal::escaped(text));
                     return false;
                 }
                 *commandLine << text;
@@ -535,7 +537,7 @@ json::Value Tools::tools(Version version) const
                        "its seven columns (名称 问事 占测 占测时间 本卦上 本卦下 动爻). filter keeps the records whose "
                        "名称, 问事 or 占测 contain the text as written, as the records viewer does; limit caps the "
                        "number (default 50); after continues behind the id of the last record listed.")
-            .arg(json::escapeControls(settings.database)),
+            .arg(terminal::escaped(settings.database)),
         {{"type", "object"},
          {"properties",
           {{"filter", {{"type", "string"}, {"description", "Text that 名称, 问事 or 占测 contain; empty: all."}}},
@@ -546,7 +548,7 @@ json::Value Tools::tools(Version version) const
     add("show_record", "Show one stored casting and its reading",
         QStringLiteral("One record of the book (%1) by its id, with the reading of its figures (a record keeps no "
                        "moment, so its calendar is unknown).")
-            .arg(json::escapeControls(settings.database)),
+            .arg(terminal::escaped(settings.database)),
         {{"type", "object"},
          {"properties", {{"id", {{"type", "integer"}, {"description", "The record's id, as list_records gives it."}}},
                          {"lang", langSchema}}},
@@ -563,7 +565,7 @@ json::Value Tools::tools(Version version) const
                            "because zorvin-mcp was started with --allow-write. Give the casting's figures (upper, "
                            "lower, moving as the cast tool's primary has them), the question and the outcome; the "
                            "title defaults to the hexagram's name and the moving line (火风鼎2), the moment to now.")
-                .arg(json::escapeControls(settings.database)),
+                .arg(terminal::escaped(settings.database)),
             {{"type", "object"},
              {"properties",
               {{"upper", {{"type", "integer"}, {"minimum", 1}, {"maximum", 8}, {"description", "本卦上, trigram 1–8."}}},
@@ -600,7 +602,7 @@ bool Tools::callTool(const QString &name, const json::Value &arguments, Version 
     *failure = {InvalidParams, name == QLatin1String("save_record")
                                    ? QStringLiteral("unknown tool: save_record (zorvin-mcp writes to the book only when "
                                                     "started with --allow-write)")
-                                   : QStringLiteral("unknown tool: %1").arg(json::escapeControls(name.left(80)))};
+                                   : QStringLiteral("unknown tool: %1").arg(terminal::escaped(name.left(80)))};
     return false;
 }
 
@@ -642,7 +644,7 @@ bool Tools::calendar(const json::Value &arguments, bool asResult, ToolResult *re
     if (cal.is_null())
         return toolError(QStringLiteral("the calendar has no data for %1: the calendar library Velmor is not loaded, or "
                                         "the moment lies outside its range (1901-02-19 to 2048-12-31)")
-                             .arg(json::escapeControls(at)),
+                             .arg(terminal::escaped(at)),
                          result);
     json::Value out = {{"moment", document.at("moment")}};
     for (const auto &item : cal.items())
@@ -686,7 +688,7 @@ bool Tools::lookupImages(const json::Value &arguments, bool asResult, ToolResult
         lines << QStringLiteral("%1　%2　%3").arg(hexagram::trigramWithSymbol(hit.trigram), category, hit.item);
     }
     if (lines.isEmpty())
-        lines << QStringLiteral("no 类象 contains %1").arg(json::escapeControls(text.trimmed()));
+        lines << QStringLiteral("no 类象 contains %1").arg(terminal::escaped(text.trimmed()));
     *result = {lines.join(QLatin1Char('\n')), json::write(json::Value{{"text", text.trimmed()}, {"hits", hits}}), false};
     return true;
 }
@@ -819,7 +821,7 @@ bool Tools::saveRecord(const json::Value &arguments, bool asResult, ToolResult *
         if (!entry.moment.isValid())
             return argumentError(asResult,
                                  QStringLiteral("moment must be a real date and time, \"YYYY-MM-DD HH:MM[:SS]\": %1")
-                                     .arg(json::escapeControls(moment)),
+                                     .arg(terminal::escaped(moment)),
                                  result, failure);
     }
     if (!records::isComplete(entry.title, entry.question, entry.outcome))
@@ -827,7 +829,7 @@ bool Tools::saveRecord(const json::Value &arguments, bool asResult, ToolResult *
                              failure);
     records::Store store(settings.database);
     if (!store.open(records::Store::Access::ReadWrite, &error) || !store.insert(entry, &error))
-        return toolError(QStringLiteral("%1: %2").arg(json::escapeControls(settings.database), error), result);
+        return toolError(QStringLiteral("%1: %2").arg(terminal::escaped(settings.database), error), result);
     const json::Value saved = {{"名称", entry.title},
                                {"问事", entry.question},
                                {"占测", entry.outcome},
@@ -835,7 +837,7 @@ bool Tools::saveRecord(const json::Value &arguments, bool asResult, ToolResult *
                                {"本卦上", entry.upper},
                                {"本卦下", entry.lower},
                                {"动爻", entry.moving}};
-    *result = {QStringLiteral("saved in %1: %2").arg(json::escapeControls(settings.database), recordLine(saved)),
+    *result = {QStringLiteral("saved in %1: %2").arg(terminal::escaped(settings.database), recordLine(saved)),
                json::write(json::Value{{"saved", saved}}), false};
     return true;
 }
