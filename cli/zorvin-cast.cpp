@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-cast: casts and reads a hexagram on the command line with the program's own engines; no display.
 #include "calendar/calendarlibrary.h"
+#include "cli/console.h"
 #include "casting/bookmethods.h"
 #include "casting/casting.h"
 #include "reading/reading.h"
@@ -28,7 +29,7 @@ enum ExitCode { Ok = 0, BadInput = 1, Refused = 2 };
 
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "zorvin-cast: %s\n", text.toUtf8().constData());
+    console::write(stderr, "zorvin-cast: " + text.toUtf8() + '\n');
 }
 
 // A moment "YYYY-MM-DD HH:MM[:SS]" written into the date fields the way the form holds them: the year as
@@ -654,7 +655,7 @@ int runBatch(const Options &o, Library &library)
             worst = std::max(worst, outcome.code);
         }
         const QByteArray text = json::write(document) + '\n';
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        console::write(stdout, text);
     }
     std::fflush(stdout);
     return worst;
@@ -664,6 +665,7 @@ int runBatch(const Options &o, Library &library)
 
 int main(int argc, char **argv)
 {
+    console::setUp();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvin-cast"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVIN_VERSION));
@@ -671,7 +673,7 @@ int main(int argc, char **argv)
     // has to say itself.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type != QtDebugMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+            console::write(stderr, message.toUtf8() + '\n');
     });
 
     const Options options;
@@ -700,7 +702,7 @@ int main(int argc, char **argv)
         return BadInput;
     }
     if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Ok);
+        console::showHelp(parser, Ok);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     // The names, texts and reading in the language asked for (JSON keys stay as they are).
@@ -730,6 +732,6 @@ int main(int argc, char **argv)
         printError(outcome.error);
         return outcome.code;
     }
-    std::fwrite(outcome.out.constData(), 1, size_t(outcome.out.size()), stdout);
+    console::write(stdout, outcome.out);
     return Ok;
 }
