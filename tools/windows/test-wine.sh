@@ -43,8 +43,11 @@ fail() { failed=$((failed + 1)); echo "FAILED: $*" >&2; }
 
 # --- The engines --------------------------------------------------------------------------------------
 # CTest runs each test through wine64 (the toolchain's CMAKE_CROSSCOMPILING_EMULATOR); Qt's DLLs and
-# plug-ins come from the Qt build, the compiler's runtime from the deployed folder.
-if WINEPATH="Z:$qt/bin;Z:$folder" QT_PLUGIN_PATH="Z:$qt/plugins" \
+# plug-ins come from the Qt build, the compiler's runtime from mingw-w64's folders. Velmor.dll is on no
+# search path: the tests find it beside themselves, or not at all where they test its absence.
+runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+pthread=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
+if WINEPATH="Z:$qt/bin;Z:$runtime;Z:$pthread" QT_PLUGIN_PATH="Z:$qt/plugins" \
      ctest --test-dir "$build" -L logic --output-on-failure --timeout 900 > "$work/ctest.log" 2>&1; then
   pass
 else
@@ -167,6 +170,7 @@ c=$WINEPREFIX/drive_c
 profile=$c/users/${USER:-$(id -un)}
 documents=$profile/Documents
 "$wine" "$setup" /S
+/usr/lib/wine/wineserver -w
 programs="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Zorvin"
 if [ -f "$c/Program Files/Zorvin/Zorvin.exe" ] && [ -f "$programs/Zorvin.lnk" ] && [ -f "$profile/Desktop/Zorvin.lnk" ] &&
    strings -el "$programs/Zorvin.lnk" | grep -q 'Documents\\Zorvin' && touch "$documents/Zorvin/info.db"; then
@@ -174,7 +178,10 @@ if [ -f "$c/Program Files/Zorvin/Zorvin.exe" ] && [ -f "$programs/Zorvin.lnk" ] 
 else
   fail "the silent install: program, shortcuts or a writable working folder missing"
 fi
-"$wine" "$c/Program Files/Zorvin/Uninstall.exe" /S '_?=C:\Program Files\Zorvin'
+# The uninstaller runs a copy of itself from the temporary folder and returns at once: wait for Wine to
+# have no process left.
+"$wine" "$c/Program Files/Zorvin/Uninstall.exe" /S
+/usr/lib/wine/wineserver -w
 if [ ! -f "$c/Program Files/Zorvin/Zorvin.exe" ] && [ ! -f "$programs/Zorvin.lnk" ] && [ -f "$documents/Zorvin/info.db" ]; then
   pass
 else
