@@ -21,7 +21,7 @@ fail() { echo "check-pe $arch: $*" >&2; failures=$((failures + 1)); }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-subsystem() { "$triple-objdump" -p "$1" | sed -n 's/^Subsystem\s*[0-9a-f]*\s*(\(.*\))$/\1/p'; }
+subsystem() { "$triple-objdump" -p "$1" 2>/dev/null | sed -n 's/^Subsystem\s*[0-9a-f]*\s*(\(.*\))$/\1/p' || true; }
 
 # Machine type of every PE file, and what each imports.
 mapfile -d '' files < <(find "$folder" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
@@ -35,13 +35,13 @@ system=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll ol
  d2d1.dll secur32.dll iphlpapi.dll dnsapi.dll bcrypt.dll "
 system=${system//$'\n'/ }
 for f in "${files[@]}"; do
-  "$triple-objdump" -f "$f" | grep -q "file format $format" || fail "$(basename "$f") is not $format"
+  "$triple-objdump" -f "$f" 2>/dev/null | grep -q "file format $format" || fail "$(basename "$f") is not $format"
   # Windows-only resolution: API sets (api-ms-win-*) are part of the system as well.
   while read -r dll; do
     lower=${dll,,}
     [[ -n "${present[$lower]:-}" || "$system" == *" $lower "* || "$lower" == api-ms-win-* ]] ||
       fail "$(basename "$f") imports $dll, which is neither in the folder nor part of Windows"
-  done < <("$triple-objdump" -p "$f" | sed -n 's/^\tDLL Name: //p')
+  done < <("$triple-objdump" -p "$f" 2>/dev/null | sed -n 's/^\tDLL Name: //p')
 done
 
 # Subsystems: the window program is a GUI program, the tools are console programs.
@@ -88,8 +88,8 @@ for pair in "FileVersion=$four" "ProductVersion=$four" "InternalName=Zorvin" "Or
 done
 
 # Velmor.dll: exactly the eight calendar functions, under their plain names.
-exports=$("$triple-objdump" -p "$folder/Velmor.dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-          sed -n 's/^\s*\[ *[0-9]*\] \(.*\)$/\1/p' | sort | tr '\n' ' ')
+exports=$("$triple-objdump" -p "$folder/Velmor.dll" 2>/dev/null | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+          sed -n 's/^\s*\[ *[0-9]*\] \(.*\)$/\1/p' | sort | tr '\n' ' ' || true)
 [ "$exports" = "dastin fourNums jqHMS lJQ lmDays lmonth lyDays velmor " ] || fail "Velmor.dll exports: $exports"
 
 if [ "$failures" -gt 0 ]; then
