@@ -9,7 +9,8 @@
 #  - Velmor: loaded from the program's folder whatever the working folder, and its absence reported;
 #  - zorvin-records.exe: an import into a book in a folder named in Chinese, and its export, the Linux bytes;
 #  - Zorvin.exe on a virtual X display: start-up window, main window, F8, Ctrl+S with info.db in the
-#    working folder, the language kept in the registry, and a screenshot of the main window;
+#    working folder, the language kept in the registry, twice the size at 192 dpi, and a screenshot of the
+#    main window;
 #  - the installer: a silent install with its shortcuts and a writable working folder, a silent uninstall
 #    that leaves info.db.
 #
@@ -158,6 +159,17 @@ window_test() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   "$wine" reg delete 'HKCU\Software\Zorvin' /f > /dev/null 2>&1 || true
+  # High DPI: on a desktop of 192 dots per inch the fixed 765 x 350 main window is drawn at twice the size.
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f > /dev/null 2>&1
+  (cd "$desk" && exec "$wine" "$folder/Zorvin.exe") > "$out" 2>&1 &
+  pid=$!
+  main=$(wait_for '^Korvale梅花易数排盘 V3.6') || return 1
+  local width
+  width=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  "$wine" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f > /dev/null 2>&1 || true
+  [ "${width:-0}" -eq 1530 ] || { echo "at 192 dpi the main window is ${width:-?} pixels wide, not 1530" >&2; return 1; }
 }
 if window_test; then
   pass
