@@ -74,26 +74,6 @@ const char *wordsText(WordsRule rule)
 
 } // namespace
 
-bool isBookMethod(Method method)
-{
-    return int(method) >= int(Method::Count);
-}
-
-bool takesHour(Method method)
-{
-    switch (method) {
-    case Method::Count:
-    case Method::Sound:
-    case Method::Counts:
-    case Method::Object:
-    case Method::ChiCun:
-    case Method::Lunar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int trigramFromText(const QString &text)
 {
     const QString t = text.trimmed();

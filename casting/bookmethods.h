@@ -6,17 +6,13 @@
 #pragma once
 
 #include "casting/casting.h"
+#include "casting/methods.h"
 
 #include <QString>
 
 class CalendarLibrary;
 
 namespace casting {
-
-// True for the methods from Method::Count on.
-bool isBookMethod(Method method);
-// True for the book's methods that take the hour number (Count, Sound, Counts, Object, ChiCun, Lunar).
-bool takesHour(Method method);
 
 // Trigram 1–8 of a name (乾 兑 离 震 巽 坎 艮 坤, also 兌 離) or of a number "1"–"8"; 0 for anything else.
 int trigramFromText(const QString &text);

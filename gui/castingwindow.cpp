@@ -9,22 +9,16 @@
 #include "calendar/lunartime.h"
 #include "calendar/names.h"
 #include "casting/bookmethods.h"
+#include "casting/castinput.h"
+#include "casting/methods.h"
+#include "casting/refusals.h"
 #include "casting/hexagram.h"
 #include "reading/images.h"
 
-#include <QDateTime>
 #include <QLineEdit>
 #include <QListWidgetItem>
-#include <QRegularExpression>
 
 namespace {
-
-// The method of each page, in the order of the tabs.
-const casting::Method kPageMethods[] = {
-    casting::Method::Count,    casting::Method::Sound,  casting::Method::Counts,
-    casting::Method::Object,   casting::Method::ZhangChi, casting::Method::ChiCun,
-    casting::Method::Lunar,    casting::Method::Words,  casting::Method::Lines,
-};
 
 // The categories of the book's lists that name what can be seen: people, animals, things, the body,
 // colours, the 说卦's images and the short 类象 list (槁木 is there).
@@ -52,45 +46,6 @@ QStringList branchLabels()
         labels << CastingWindow::tr("%1（%2–%3 时）").arg(calendar::branchName(b)).arg(from).arg((from + 2) % 24);
     }
     return labels;
-}
-
-// A list "a,b,c" (also with "，" or "、") read item by item; false when an item does not read.
-bool readList(const QString &text, QVector<int> *values, int (*read)(const QString &))
-{
-    values->clear();
-    if (text.trimmed().isEmpty())
-        return true;
-    static const QRegularExpression separators(QStringLiteral("[,，、]"));
-    for (const QString &item : text.split(separators)) {
-        const int value = read(item.trimmed());
-        if (value < 0)
-            return false;
-        values->append(value);
-    }
-    return true;
-}
-
-// A stroke count as typed: a whole number of 1 or more, or "-" to look it up (0); -1 otherwise.
-int readStrokes(const QString &item)
-{
-    if (item == QLatin1String("-"))
-        return 0;
-    bool ok = false;
-    const int n = item.toInt(&ok, 10);
-    return ok && n >= 1 ? n : -1;
-}
-
-// A moment "YYYY-MM-DD HH:MM[:SS]" that is a real one; false for anything else.
-bool readMoment(const QString &text, SolarInputs *moment)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
-    const QRegularExpressionMatch m = pattern.match(text.trimmed());
-    if (!m.hasMatch())
-        return false;
-    *moment = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-               m.captured(5).toInt(), m.captured(6).toInt()};
-    return isValidMoment(*moment);
 }
 
 } // namespace
@@ -225,10 +180,21 @@ void CastingWindow::on_comboBox_objectTrigram_activated(int)
     ui->listWidget_objects->setCurrentItem(nullptr);
 }
 
+casting::Method CastingWindow::pageMethod(int index) const
+{
+    const QWidget *page = ui->tabWidget_methods->widget(index);
+    for (const casting::MethodTraits &row : casting::methodTable()) {
+        if (row.page && page && page->objectName() == QLatin1String(row.page))
+            return row.method;
+    }
+    Q_ASSERT_X(false, "CastingWindow", "a page without a method in the method table");
+    return casting::Method::Count;
+}
+
 void CastingWindow::on_tabWidget_methods_currentChanged(int index)
 {
-    // A given lunar date names its own hour.
-    ui->groupBox_hour->setEnabled(kPageMethods[index] != casting::Method::Lunar);
+    // A method that names its own hour (a given lunar date) takes none from here.
+    ui->groupBox_hour->setEnabled(!casting::traits(pageMethod(index)).namesOwnHour);
     outcome = Outcome::None;
     ui->label_message->clear();
 }
@@ -236,29 +202,21 @@ void CastingWindow::on_tabWidget_methods_currentChanged(int index)
 bool CastingWindow::readInput(casting::Input *result, QString *error) const
 {
     casting::Input in;
-    in.method = kPageMethods[ui->tabWidget_methods->currentIndex()];
-    if (in.method != casting::Method::Lunar) {
+    in.method = pageMethod(ui->tabWidget_methods->currentIndex());
+    if (!casting::traits(in.method).namesOwnHour) {
         if (ui->radioButton_hourBranch->isChecked()) {
             in.hourBranch = ui->comboBox_hourBranch->currentIndex() + 1;
         } else {
-            SolarInputs moment;
             if (ui->radioButton_hourMoment->isChecked()) {
-                if (!readMoment(ui->lineEdit_moment->text(), &moment)) {
+                QString why;
+                if (!casting::readMoment(ui->lineEdit_moment->text(), &in, casting::MomentRule::Real, &why)) {
                     *error = tr("时刻应为真实的日期与时间，写作 YYYY-MM-DD HH:MM 或 YYYY-MM-DD HH:MM:SS：%1")
                                  .arg(ui->lineEdit_moment->text());
                     return false;
                 }
             } else { // 当前时间: the machine's clock, read as Beijing time as the main window does
-                const QDateTime now = QDateTime::currentDateTime();
-                moment = {now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
-                          now.time().minute(), now.time().second()};
+                casting::readClock(&in);
             }
-            in.year = QString::number(moment.year);
-            in.month = QString::number(moment.month);
-            in.day = QString::number(moment.day);
-            in.hour = moment.hour;
-            in.minute = moment.minute;
-            in.second = moment.second;
         }
     }
     switch (in.method) {
@@ -294,22 +252,18 @@ bool CastingWindow::readInput(casting::Input *result, QString *error) const
         break;
     case casting::Method::Words: {
         in.words = ui->lineEdit_words->text();
-        if (!readList(ui->lineEdit_strokes->text(), &in.strokes, readStrokes)) {
+        if (!casting::readStrokes(ui->lineEdit_strokes->text(), &in.strokes)) {
             *error = tr("笔画应为逐字的数，以逗号分开，- 为查表：%1").arg(ui->lineEdit_strokes->text());
             return false;
         }
-        if (!readList(ui->lineEdit_tones->text(), &in.tones, casting::toneFromText)) {
+        if (!casting::readTones(ui->lineEdit_tones->text(), &in.tones)) {
             *error = tr("声调应为逐字的 平 上 去 入 或 1–4，以逗号分开，- 为查：%1").arg(ui->lineEdit_tones->text());
             return false;
         }
-        QVector<int> split;
-        if (!readList(ui->lineEdit_split->text(), &split, readStrokes) || !(split.isEmpty() || split.size() == 2)
-            || split.contains(0)) {
+        if (!casting::readSplit(ui->lineEdit_split->text(), &in.splitLeft, &in.splitRight)) {
             *error = tr("左右应为左边与右边的笔画两个数，如 4,4：%1").arg(ui->lineEdit_split->text());
             return false;
         }
-        in.splitLeft = split.value(0);
-        in.splitRight = split.value(1);
         break;
     }
     case casting::Method::Lines:
@@ -326,38 +280,7 @@ bool CastingWindow::readInput(casting::Input *result, QString *error) const
 
 QString CastingWindow::refusalText(const casting::Casting &c)
 {
-    const casting::Input &in = c.input;
-    QString character;
-    if (c.refusalPosition >= 0 && c.refusalPosition < c.words.characters.size())
-        character = QString::fromUcs4(&c.words.characters.at(c.refusalPosition).code, 1);
-    switch (c.refusal) {
-    case casting::Refusal::BadMoment: return tr("时刻不是真实的日期与时间。");
-    case casting::Refusal::BadHour: return tr("时辰应为子至亥。");
-    case casting::Refusal::BadCount: return tr("数应为 1 或以上。");
-    case casting::Refusal::BadLength:
-        return c.refusalPosition == 0 ? tr("大的单位应为 1 或以上。") : tr("小的单位应为 0 至 9（十个即进一）。");
-    case casting::Refusal::BadTrigram: return tr("请选物卦与方位。");
-    case casting::Refusal::BadLunarDate: return tr("农历年支、月（1–12）、日（1–30）有误。");
-    case casting::Refusal::BadAdded: return tr("加数应为 0 或以上。");
-    case casting::Refusal::NoWords: return tr("请输入字。");
-    case casting::Refusal::StrokesCount:
-        return tr("笔画给了 %1 个数，字却有 %2 个。").arg(in.strokes.size()).arg(c.words.characters.size());
-    case casting::Refusal::TonesCount:
-        return tr("声调给了 %1 个，字却有 %2 个。").arg(in.tones.size()).arg(c.words.characters.size());
-    case casting::Refusal::StrokesNotUsed: return tr("四字以上按声调或字数起卦，不用笔画：请清空笔画。");
-    case casting::Refusal::TonesNotUsed: return tr("声调只用于四至十字：请清空声调。");
-    case casting::Refusal::SplitNotUsed: return tr("左右只用于一字：请清空左右。");
-    case casting::Refusal::BadStrokes: return tr("「%1」的笔画有误。").arg(character);
-    case casting::Refusal::BadTone: return tr("「%1」的声调有误。").arg(character);
-    case casting::Refusal::BadSplit: return tr("左右两边应各为 1 画以上，且合起来等于所给的笔画。");
-    case casting::Refusal::UnknownStrokes: return tr("笔画表中没有「%1」：请在笔画中逐字给出。").arg(character);
-    case casting::Refusal::UnknownTone: return tr("查不到「%1」的声调：请在声调中逐字给出。").arg(character);
-    case casting::Refusal::UnknownSplit:
-        return tr("「%1」的左右无法按部首查得：请在左右中给出，如 4,4。").arg(character);
-    case casting::Refusal::BadLines: return tr("上卦、下卦应为乾至坤，动爻应为 1 至 6。");
-    default: break;
-    }
-    return tr("无法起卦。");
+    return casting::windowRefusalMessage(c);
 }
 
 void CastingWindow::showMessage(const QString &text, bool wrong)

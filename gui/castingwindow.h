@@ -47,6 +47,8 @@ private slots:
     void on_tabWidget_methods_currentChanged(int index);
 
 private:
+    // The method of the page at `index`: the method table's row that names the page.
+    casting::Method pageMethod(int index) const;
     // The names of the lists' items (trigrams, directions, hours) in the language in force.
     void nameItems();
     // The book's things by trigram, in the language's script; the item picked stays picked.

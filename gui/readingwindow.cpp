@@ -7,6 +7,7 @@
 
 #include "gui/gua.h"
 #include "gui/imageswindow.h"
+#include "casting/methods.h"
 #include "reading/render.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -152,7 +153,7 @@ void ReadingWindow::showCasting(const casting::Casting &casting, const QString &
         // The posture belongs to one casting: each new one starts without it.
         const QSignalBlocker blockPosture(ui->comboBox_posture);
         ui->comboBox_posture->setCurrentIndex(0);
-        ui->comboBox_posture->setEnabled(reading::hasCastingTotal(casting.input.method));
+        ui->comboBox_posture->setEnabled(casting::hasCastingTotal(casting.input.method));
     }
     current = reading::read(casting, options());
     hasReading = true;

@@ -8,6 +8,7 @@
 #include "gui/castingwindow.h"
 #include "calendar/calendarlibrary.h"
 #include "casting/castingmath.h"
+#include "casting/refusals.h"
 #include "gui/gua.h"
 #include "calendar/lunartime.h"
 #include "gui/readingwindow.h"
@@ -49,29 +50,6 @@ QString titleWith(const QString &pillars)
     if (!pillars.isNull())
         title += QStringLiteral(" [") + pillars + Widget::tr("] BY Miravane");
     return title + QStringLiteral(" · Zorvin " ZORVIN_VERSION);
-}
-
-// The warning box of a refused casting: its title and text.
-struct Warning
-{
-    QString title;
-    QString text;
-};
-Warning warningFor(casting::Refusal refusal)
-{
-    switch (refusal) {
-    case casting::Refusal::None: break;
-    case casting::Refusal::NoCharacters: return {Widget::tr("没有输入汉字"), Widget::tr("确定输入了汉字？请输入!")};
-    case casting::Refusal::NoCalendarData:
-        return {Widget::tr("加载失败!"), Widget::tr("未获取到本机时间信息!请在当前目录下检查Velmor.dll文件是否存在!")};
-    case casting::Refusal::BadDate: return {Widget::tr("警告:"), Widget::tr("公历时间输入有误,请重新输入!")};
-    case casting::Refusal::NoNumbers: return {Widget::tr("没有输入数字"), Widget::tr("确定输入了数字？请输入!")};
-    case casting::Refusal::BadRecord:
-        return {Widget::tr("记录有误!"), Widget::tr("所选记录的卦数据无效(本卦上:%1 本卦下:%2 动爻:%3),无法显示!")};
-    default: // the book's methods: the casting window says why in itself
-        break;
-    }
-    return {};
 }
 
 // Writes one line of the casting trace (the engine has joined its items with single spaces).
@@ -287,7 +265,7 @@ void Widget::showRecord(int upper, int lower, int moving)
 {
     const casting::Casting record = casting::fromRecord(upper, lower, moving);
     if (!record.isCast()) {
-        const Warning warning = warningFor(record.refusal);
+        const casting::RefusalWarning warning = casting::refusalWarning(record.refusal);
         QMessageBox::warning(this, warning.title, warning.text.arg(upper).arg(lower).arg(moving), QMessageBox::Ok,
                              QMessageBox::NoButton);
         return;
@@ -450,7 +428,7 @@ void Widget::on_pushButton_star_clicked()
     for (const QString &line : c.trace)
         trace(line);
     if (!c.isCast()) {
-        const Warning warning = warningFor(c.refusal);
+        const casting::RefusalWarning warning = casting::refusalWarning(c.refusal);
         QMessageBox::warning(this, warning.title, warning.text, QMessageBox::Ok);
         if (c.refusal == casting::Refusal::NoCharacters)
             ui->lineEdit_chiness->setFocus();

@@ -5,6 +5,7 @@
 #include "reading/reading.h"
 
 #include "casting/castingmath.h"
+#include "casting/methods.h"
 #include "calendar/names.h"
 
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ QVector<TrigramNote> trigramNotes(const QVector<RelationRow> &relations)
 Timing timingOf(const casting::Casting &c, Posture posture, const QVector<RelationRow> &relations)
 {
     Timing t;
-    if (hasCastingTotal(c.input.method)) {
+    if (casting::hasCastingTotal(c.input.method)) {
         t.count = c.reduction.raw.dong;
         t.posture = posture;
         switch (posture) {
@@ -190,21 +191,6 @@ QString roleName(Role role)
 QString roleKey(Role role)
 {
     return QString::fromUtf8(kRoleNames[int(role)]);
-}
-
-bool hasCastingTotal(casting::Method method)
-{
-    switch (method) {
-    case casting::Method::Count:
-    case casting::Method::Sound:
-    case casting::Method::Counts:
-    case casting::Method::Object:
-    case casting::Method::ZhangChi:
-    case casting::Method::ChiCun:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QStringList trigramDays(int trigram)

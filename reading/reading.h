@@ -190,9 +190,6 @@ struct Timing
     QVector<TimingRow> adverse;         // those that overcome 体: a bad one
 };
 
-// Whether a casting's method has a 成卦之数 the timing counts from.
-bool hasCastingTotal(casting::Method method);
-
 // The stems and branches of a trigram's phase, as the book lists them: 乾兑 庚辛申酉, 震巽 甲乙寅卯,
 // 离 丙丁巳午, 坎 壬癸亥子, 坤艮 戊己辰戌丑未; empty outside 1–8.
 QStringList trigramDays(int trigram);

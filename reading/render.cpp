@@ -4,6 +4,7 @@
 #include "reading/render.h"
 
 #include "casting/bookmethods.h"
+#include "casting/methods.h"
 #include "casting/castingmath.h"
 #include "casting/strokes.h"
 #include "calendar/names.h"
@@ -507,52 +508,6 @@ QString htmlSection(const QString &title, const QVector<Item> &items)
 }
 
 } // namespace
-
-QString methodKey(Method method)
-{
-    switch (method) {
-    case Method::Pillars: return QStringLiteral("pillars");
-    case Method::HourMinute: return QStringLiteral("hm1");
-    case Method::HourMinuteDigits: return QStringLiteral("hm2");
-    case Method::Random: return QStringLiteral("random");
-    case Method::Numbers: return QStringLiteral("numbers");
-    case Method::Characters: return QStringLiteral("characters");
-    case Method::Record: return QStringLiteral("record");
-    case Method::Count: return QStringLiteral("count");
-    case Method::Sound: return QStringLiteral("sound");
-    case Method::Counts: return QStringLiteral("counts");
-    case Method::Object: return QStringLiteral("object");
-    case Method::ZhangChi: return QStringLiteral("zhang-chi");
-    case Method::ChiCun: return QStringLiteral("chi-cun");
-    case Method::Lunar: return QStringLiteral("lunar");
-    case Method::Words: return QStringLiteral("words");
-    case Method::Lines: return QStringLiteral("lines");
-    }
-    return QString();
-}
-
-QString methodName(Method method)
-{
-    switch (method) {
-    case Method::Pillars: return QCoreApplication::translate("reading", "时间起卦 · 四柱起卦");
-    case Method::HourMinute: return QCoreApplication::translate("reading", "时间起卦 · 时分1");
-    case Method::HourMinuteDigits: return QCoreApplication::translate("reading", "时间起卦 · 时分2");
-    case Method::Random: return QCoreApplication::translate("reading", "随机起卦");
-    case Method::Numbers: return QCoreApplication::translate("reading", "数字起卦");
-    case Method::Characters: return QCoreApplication::translate("reading", "汉字起卦");
-    case Method::Record: return QCoreApplication::translate("reading", "记录");
-    case Method::Count: return QCoreApplication::translate("reading", "物数占");
-    case Method::Sound: return QCoreApplication::translate("reading", "声音占");
-    case Method::Counts: return QCoreApplication::translate("reading", "两数占（先后两组之数）");
-    case Method::Object: return QCoreApplication::translate("reading", "端法 · 物与方位");
-    case Method::ZhangChi: return QCoreApplication::translate("reading", "丈尺占");
-    case Method::ChiCun: return QCoreApplication::translate("reading", "尺寸占");
-    case Method::Lunar: return QCoreApplication::translate("reading", "年月日时 · 给定农历");
-    case Method::Words: return QCoreApplication::translate("reading", "字占 · 依书");
-    case Method::Lines: return QCoreApplication::translate("reading", "直接起卦");
-    }
-    return QString();
-}
 
 QString figureImageName(int index)
 {

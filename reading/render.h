@@ -11,12 +11,6 @@
 
 namespace reading {
 
-// Key of a method in the JSON output: pillars, hm1, hm2, random, numbers, characters, record; the book's
-// methods count, sound, counts, object, zhang-chi, chi-cun, lunar, words, lines.
-QString methodKey(casting::Method method);
-// The method as the window names it, e.g. "时间起卦 · 四柱起卦".
-QString methodName(casting::Method method);
-
 // The reading as plain text, one item per line, sections headed 【…】; the aids (互卦, 所占 when a topic is
 // chosen, 生体克体, 应期, 体党用党, 类象) follow 【生克】. toHtml has the same sections.
 QString toText(const Reading &r);

@@ -215,34 +215,6 @@
 <context>
     <name>CastingWindow</name>
     <message>
-        <source>%1（%2–%3 时）</source>
-        <translation>%1（%2–%3 時）</translation>
-    </message>
-    <message>
-        <source>%1（%2）</source>
-        <translation>%1（%2）</translation>
-    </message>
-    <message>
-        <source>%1　%2 · %3</source>
-        <translation>%1　%2 · %3</translation>
-    </message>
-    <message>
-        <source>时刻应为真实的日期与时间，写作 YYYY-MM-DD HH:MM 或 YYYY-MM-DD HH:MM:SS：%1</source>
-        <translation>時刻應為真實的日期與時間，寫作 YYYY-MM-DD HH:MM 或 YYYY-MM-DD HH:MM:SS：%1</translation>
-    </message>
-    <message>
-        <source>笔画应为逐字的数，以逗号分开，- 为查表：%1</source>
-        <translation>筆畫應為逐字的數，以逗號分開，- 為查表：%1</translation>
-    </message>
-    <message>
-        <source>声调应为逐字的 平 上 去 入 或 1–4，以逗号分开，- 为查：%1</source>
-        <translation>聲調應為逐字的 平 上 去 入 或 1–4，以逗號分開，- 為查：%1</translation>
-    </message>
-    <message>
-        <source>左右应为左边与右边的笔画两个数，如 4,4：%1</source>
-        <translation>左右應為左邊與右邊的筆畫兩個數，如 4,4：%1</translation>
-    </message>
-    <message>
         <source>时刻不是真实的日期与时间。</source>
         <translation>時刻不是真實的日期與時間。</translation>
     </message>
@@ -329,6 +301,34 @@
     <message>
         <source>无法起卦。</source>
         <translation>無法起卦。</translation>
+    </message>
+    <message>
+        <source>%1（%2–%3 时）</source>
+        <translation>%1（%2–%3 時）</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1　%2 · %3</source>
+        <translation>%1　%2 · %3</translation>
+    </message>
+    <message>
+        <source>时刻应为真实的日期与时间，写作 YYYY-MM-DD HH:MM 或 YYYY-MM-DD HH:MM:SS：%1</source>
+        <translation>時刻應為真實的日期與時間，寫作 YYYY-MM-DD HH:MM 或 YYYY-MM-DD HH:MM:SS：%1</translation>
+    </message>
+    <message>
+        <source>笔画应为逐字的数，以逗号分开，- 为查表：%1</source>
+        <translation>筆畫應為逐字的數，以逗號分開，- 為查表：%1</translation>
+    </message>
+    <message>
+        <source>声调应为逐字的 平 上 去 入 或 1–4，以逗号分开，- 为查：%1</source>
+        <translation>聲調應為逐字的 平 上 去 入 或 1–4，以逗號分開，- 為查：%1</translation>
+    </message>
+    <message>
+        <source>左右应为左边与右边的笔画两个数，如 4,4：%1</source>
+        <translation>左右應為左邊與右邊的筆畫兩個數，如 4,4：%1</translation>
     </message>
     <message>
         <source>已起卦：%1，第%2爻动。</source>
@@ -1046,14 +1046,6 @@
         <translation>Ctrl+E</translation>
     </message>
     <message>
-        <source>Korvale梅花易数排盘 </source>
-        <translation>Korvale梅花易數排盤 </translation>
-    </message>
-    <message>
-        <source>] BY Miravane</source>
-        <translation>] BY Miravane</translation>
-    </message>
-    <message>
         <source>没有输入汉字</source>
         <translation>沒有輸入漢字</translation>
     </message>
@@ -1092,6 +1084,14 @@
     <message>
         <source>所选记录的卦数据无效(本卦上:%1 本卦下:%2 动爻:%3),无法显示!</source>
         <translation>所選記錄的卦數據無效(本卦上:%1 本卦下:%2 動爻:%3),無法顯示!</translation>
+    </message>
+    <message>
+        <source>Korvale梅花易数排盘 </source>
+        <translation>Korvale梅花易數排盤 </translation>
+    </message>
+    <message>
+        <source>] BY Miravane</source>
+        <translation>] BY Miravane</translation>
     </message>
     <message>
         <source>双击查看解卦 (F9)</source>
@@ -1647,6 +1647,70 @@
 <context>
     <name>reading</name>
     <message>
+        <source>时间起卦 · 四柱起卦</source>
+        <translation>時間起卦 · 四柱起卦</translation>
+    </message>
+    <message>
+        <source>时间起卦 · 时分1</source>
+        <translation>時間起卦 · 時分1</translation>
+    </message>
+    <message>
+        <source>时间起卦 · 时分2</source>
+        <translation>時間起卦 · 時分2</translation>
+    </message>
+    <message>
+        <source>数字起卦</source>
+        <translation>數字起卦</translation>
+    </message>
+    <message>
+        <source>汉字起卦</source>
+        <translation>漢字起卦</translation>
+    </message>
+    <message>
+        <source>随机起卦</source>
+        <translation>隨機起卦</translation>
+    </message>
+    <message>
+        <source>记录</source>
+        <translation>記錄</translation>
+    </message>
+    <message>
+        <source>物数占</source>
+        <translation>物數占</translation>
+    </message>
+    <message>
+        <source>声音占</source>
+        <translation>聲音占</translation>
+    </message>
+    <message>
+        <source>两数占（先后两组之数）</source>
+        <translation>兩數占（先後兩組之數）</translation>
+    </message>
+    <message>
+        <source>端法 · 物与方位</source>
+        <translation>端法 · 物與方位</translation>
+    </message>
+    <message>
+        <source>丈尺占</source>
+        <translation>丈尺占</translation>
+    </message>
+    <message>
+        <source>尺寸占</source>
+        <translation>尺寸占</translation>
+    </message>
+    <message>
+        <source>年月日时 · 给定农历</source>
+        <translation>年月日時 · 給定農曆</translation>
+    </message>
+    <message>
+        <source>字占 · 依书</source>
+        <translation>字占 · 依書</translation>
+    </message>
+    <message>
+        <source>直接起卦</source>
+        <translation>直接起卦</translation>
+    </message>
+    <message>
         <source>时刻为北京时间（UTC+8），未作真太阳时或经度校正。</source>
         <translation>時刻為北京時間（UTC+8），未作真太陽時或經度校正。</translation>
     </message>
@@ -2169,70 +2233,6 @@
     <message>
         <source>古法所论吉凶，仅供参考，不作断语。</source>
         <translation>古法所論吉凶，僅供參考，不作斷語。</translation>
-    </message>
-    <message>
-        <source>时间起卦 · 四柱起卦</source>
-        <translation>時間起卦 · 四柱起卦</translation>
-    </message>
-    <message>
-        <source>时间起卦 · 时分1</source>
-        <translation>時間起卦 · 時分1</translation>
-    </message>
-    <message>
-        <source>时间起卦 · 时分2</source>
-        <translation>時間起卦 · 時分2</translation>
-    </message>
-    <message>
-        <source>随机起卦</source>
-        <translation>隨機起卦</translation>
-    </message>
-    <message>
-        <source>数字起卦</source>
-        <translation>數字起卦</translation>
-    </message>
-    <message>
-        <source>汉字起卦</source>
-        <translation>漢字起卦</translation>
-    </message>
-    <message>
-        <source>记录</source>
-        <translation>記錄</translation>
-    </message>
-    <message>
-        <source>物数占</source>
-        <translation>物數占</translation>
-    </message>
-    <message>
-        <source>声音占</source>
-        <translation>聲音占</translation>
-    </message>
-    <message>
-        <source>两数占（先后两组之数）</source>
-        <translation>兩數占（先後兩組之數）</translation>
-    </message>
-    <message>
-        <source>端法 · 物与方位</source>
-        <translation>端法 · 物與方位</translation>
-    </message>
-    <message>
-        <source>丈尺占</source>
-        <translation>丈尺占</translation>
-    </message>
-    <message>
-        <source>尺寸占</source>
-        <translation>尺寸占</translation>
-    </message>
-    <message>
-        <source>年月日时 · 给定农历</source>
-        <translation>年月日時 · 給定農曆</translation>
-    </message>
-    <message>
-        <source>字占 · 依书</source>
-        <translation>字占 · 依書</translation>
-    </message>
-    <message>
-        <source>直接起卦</source>
-        <translation>直接起卦</translation>
     </message>
     <message>
         <source>无</source>
