@@ -32,7 +32,8 @@ for f in "${files[@]}"; do present[$(basename "${f,,}")]=1; done
 system=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comdlg32.dll msvcrt.dll
  ws2_32.dll winmm.dll imm32.dll uxtheme.dll dwmapi.dll version.dll netapi32.dll userenv.dll mpr.dll wtsapi32.dll
  shlwapi.dll crypt32.dll winspool.drv comctl32.dll ntdll.dll setupapi.dll d3d9.dll dxgi.dll d3d11.dll dwrite.dll
- d2d1.dll secur32.dll iphlpapi.dll dnsapi.dll bcrypt.dll "
+ d2d1.dll secur32.dll iphlpapi.dll dnsapi.dll bcrypt.dll rpcrt4.dll oleacc.dll msimg32.dll usp10.dll propsys.dll
+ ncrypt.dll normaliz.dll shcore.dll "
 system=${system//$'\n'/ }
 for f in "${files[@]}"; do
   "$triple-objdump" -f "$f" 2>/dev/null | grep -q "file format $format" || fail "$(basename "$f") is not $format"

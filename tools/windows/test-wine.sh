@@ -126,26 +126,27 @@ window_test() {
   wait_for '^Form$' > /dev/null || return 1
   local main
   main=$(wait_for '^Korvale梅花易数排盘 V3.6') || return 1
+  # Keys go to the focused window through XTEST, as a real keyboard's would (Wine may drop sent events).
   xdotool windowfocus --sync "$main"
   sleep 0.5
   local before
   before=$(xdotool getwindowname "$main")
-  xdotool key --window "$main" F8
+  xdotool key F8
   for _ in $(seq 100); do [ "$(xdotool getwindowname "$main")" != "$before" ] && break; sleep 0.1; done
   [ "$(xdotool getwindowname "$main")" != "$before" ] || { echo "F8 did not cast" >&2; return 1; }
   [ -z "$screenshot" ] || import -window "$main" "$screenshot"
-  xdotool key --window "$main" ctrl+s
+  xdotool key ctrl+s
   local save
   save=$(wait_for '^Korvale梅花-保存$') || return 1
   sleep 0.5
   xdotool windowfocus --sync "$save"
   # Title, then (Ctrl+Tab leaves a text box) question and outcome, then the save button.
-  xdotool type --window "$save" "wine"
-  xdotool key --window "$save" Tab Tab
-  xdotool type --window "$save" "q"
-  xdotool key --window "$save" ctrl+Tab
-  xdotool type --window "$save" "a"
-  xdotool key --window "$save" ctrl+Tab space
+  xdotool type "wine"
+  xdotool key Tab Tab
+  xdotool type "q"
+  xdotool key ctrl+Tab
+  xdotool type "a"
+  xdotool key ctrl+Tab space
   wait_gone '^Korvale梅花-保存$' || return 1
   [ -f "$desk/info.db" ] || { echo "no info.db in the working folder" >&2; return 1; }
   "$linux/zorvin-records" --db "$desk/info.db" list | grep -q '^wine' || { echo "the record is not in info.db" >&2; return 1; }
@@ -165,7 +166,7 @@ window_test() {
   main=$(wait_for '^Korvale梅花易数排盘 V3.6') || return 1
   xdotool windowfocus --sync "$main"
   sleep 0.5
-  xdotool key --window "$main" F8
+  xdotool key F8
   for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     echo "without Velmor.dll the first casting did not end the program" >&2
