@@ -5,6 +5,7 @@
 #include "casting/casting.h"
 #include "casting/refusals.h"
 #include "cli/castoptions.h"
+#include "cli/console.h"
 #include "reading/reading.h"
 #include "json/json.h"
 #include "json/writer.h"
@@ -47,7 +48,7 @@ QString translate(const char *context, const char *text)
 // One message line on standard error, escaped and cut by the programs' one rule.
 void printError(const QString &text)
 {
-    std::fprintf(stderr, "zorvin-cast: %s\n", terminal::line(text).toUtf8().constData());
+    console::write(stderr, "zorvin-cast: " + terminal::line(text).toUtf8() + '\n');
 }
 
 // The calendar library, loaded when the first casting needs it (bad input is refused without it), with
@@ -175,7 +176,7 @@ long long readInput(char *buffer, unsigned size)
 
 void writeOutput(std::string &out)
 {
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    console::write(stdout, QByteArray::fromRawData(out.data(), int(out.size())));
     std::fflush(stdout);
     out.clear();
 }
@@ -268,6 +269,7 @@ int runBatch(Library &library, unsigned parts)
 
 int main(int argc, char **argv)
 {
+    console::setUp();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvin-cast"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVIN_VERSION));
@@ -275,7 +277,7 @@ int main(int argc, char **argv)
     // has to say itself.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type != QtDebugMsg && type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+            console::write(stderr, message.toUtf8() + '\n');
     });
 
     QCommandLineParser parser;
@@ -308,7 +310,7 @@ int main(int argc, char **argv)
         return BadInput;
     }
     if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Ok);
+        console::showHelp(parser, Ok);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     // The names, texts and reading in the language asked for (JSON keys stay as they are).
@@ -351,6 +353,6 @@ int main(int argc, char **argv)
         printError(outcome.error);
         return outcome.code;
     }
-    std::fwrite(outcome.out.constData(), 1, size_t(outcome.out.size()), stdout);
+    console::write(stdout, outcome.out);
     return Ok;
 }

@@ -5,6 +5,7 @@
 // Exit status: 0 done, 1 the database or a file failed or an import was refused (nothing written),
 // 2 the command line was wrong. Data goes to standard output, messages to standard error, both UTF-8.
 #include "casebook/casebook.h"
+#include "cli/console.h"
 #include "records/exchange.h"
 #include "records/outcomes.h"
 #include "json/json.h"
@@ -83,7 +84,7 @@ QString named(const QString &name)
 void say(const QString &message)
 {
     const QByteArray line = (QStringLiteral("zorvin-records: ") + terminal::line(message) + QLatin1Char('\n')).toUtf8();
-    fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    console::write(stderr, line);
 }
 
 int usage(const QString &message)
@@ -338,6 +339,7 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+    console::setUp();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvin-records"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVIN_VERSION));
@@ -379,7 +381,7 @@ int main(int argc, char **argv)
     if (!parser.parse(QCoreApplication::arguments()))
         return usage(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(kDone);
+        console::showHelp(parser, kDone);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     // The records are written as stored, whatever the language; it is in force for anything translated.
@@ -411,8 +413,8 @@ int main(int argc, char **argv)
         records::Store::setBusyTimeout(int(seconds * 1000));
     }
 
-    QFile out;
-    out.open(stdout, QIODevice::WriteOnly);
+    console::Output out;
+    out.openStandardOutput();
     if (command == QLatin1String("list")) {
         if (args.size() != 1)
             return usage(translate("zorvin-records", "list takes no file"));

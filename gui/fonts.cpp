@@ -11,6 +11,21 @@ namespace {
 // The names the forms and the start-up window ask for.
 const char *const kWindowsFamilies[] = {"SimSun", "微软雅黑", "Microsoft YaHei"};
 
+// True where the font a form names is installed under that name or, for 微软雅黑, under its English
+// name: on Windows it is then used as it is. Elsewhere the names are always mapped, so that a Windows
+// font copied onto a Linux machine changes nothing.
+bool keepsOwnFont(const QStringList &installed, const QString &family)
+{
+#ifdef Q_OS_WIN
+    const QString english = family == QString::fromUtf8("微软雅黑") ? QStringLiteral("Microsoft YaHei") : family;
+    return installed.contains(family, Qt::CaseInsensitive) || installed.contains(english, Qt::CaseInsensitive);
+#else
+    Q_UNUSED(installed)
+    Q_UNUSED(family)
+    return false;
+#endif
+}
+
 } // namespace
 
 QStringList cjkFamilies(language::Language language)
@@ -38,6 +53,8 @@ void mapWindowsFontFamilies()
         return; // no CJK font at all: Chinese shows as boxes whatever is asked for
     for (const char *name : kWindowsFamilies) {
         const QString family = QString::fromUtf8(name);
+        if (keepsOwnFont(installed, family))
+            continue;
         QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, present);
     }

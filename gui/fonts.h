@@ -18,6 +18,7 @@ QStringList cjkFamilies(language::Language language = language::Language::Simpli
 // cjkFamilies() for the language in force (language::current()), Latin digits included, whatever other fonts are installed. Without this,
 // fontconfig answers the unknown names with whatever family it likes best (DejaVu Serif for SimSun
 // where DejaVu is installed) and Qt takes the Chinese glyphs from whichever fallback comes first, so
-// the windows' look would depend on the machine. Call once, after the application object exists and
-// before the first window.
+// the windows' look would depend on the machine. On Windows a name whose font is installed (SimSun,
+// 微软雅黑 as itself or as Microsoft YaHei) is left alone, and only a missing one (as under Wine) is
+// mapped. Call once, after the application object exists and before the first window.
 void mapWindowsFontFamilies();

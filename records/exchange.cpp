@@ -3,6 +3,8 @@
 // CSV and JSON export of the records, and the import of a JSON export through the store's staging.
 #include "records/exchange.h"
 
+#include "records/files.h"
+
 #include "casting/hexagram.h"
 #include "json/json.h"
 #include "json/writer.h"
@@ -21,9 +23,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace records {
 
@@ -654,9 +653,7 @@ bool importJson(QIODevice *in, const QString &path, int *count, QString *error, 
         return false;
     }
     aside.close();
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(aside.fileName()).constData(), 0644 & ~mask);
+    files::setNewFilePermissions(aside.fileName());
     bool done;
     {
         Store store(aside.fileName());
@@ -667,13 +664,11 @@ bool importJson(QIODevice *in, const QString &path, int *count, QString *error, 
     QFile::remove(aside.fileName() + QStringLiteral("-journal"));
     if (!done)
         return false;
-    const QByteArray from = QFile::encodeName(aside.fileName());
-    const QByteArray to = QFile::encodeName(path);
-    if (::link(from.constData(), to.constData()) == 0)
+    const int why = files::hardLink(aside.fileName(), path);
+    if (why == 0)
         return true; // the aside name goes with `aside`
-    const int why = errno;
     // A file system without hard links: renamed instead, unless the name was taken meanwhile.
-    if (why != EEXIST && !QFileInfo::exists(path) && ::rename(from.constData(), to.constData()) == 0)
+    if (why != EEXIST && !QFileInfo::exists(path) && files::rename(aside.fileName(), path) == 0)
         return true;
     *count = 0;
     tellSide(side, Side::Book);

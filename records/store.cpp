@@ -4,6 +4,8 @@
 // reads in short pieces, and waiting for another program as long as it makes progress.
 #include "records/store.h"
 
+#include "records/files.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,8 +16,6 @@
 #include <QSqlQuery>
 
 #include <limits>
-
-#include <sys/stat.h>
 
 namespace records {
 
@@ -198,14 +198,8 @@ QString insertStatement(const QString &table, int textBytes)
 QVector<qint64> footprint(const QString &file)
 {
     QVector<qint64> seen;
-    for (const char *suffix : {"", "-journal", "-wal"}) {
-        struct stat st;
-        if (::stat(QFile::encodeName(file + QLatin1String(suffix)).constData(), &st) != 0) {
-            seen << -1 << 0 << 0 << 0;
-            continue;
-        }
-        seen << qint64(st.st_size) << qint64(st.st_mtim.tv_sec) << qint64(st.st_mtim.tv_nsec) << qint64(st.st_ino);
-    }
+    for (const char *suffix : {"", "-journal", "-wal"})
+        seen << files::status(file + QLatin1String(suffix));
     return seen;
 }
 
@@ -252,16 +246,16 @@ QString notADatabaseFile(const QString &path)
         return QCoreApplication::translate("records", "no database file named (an empty name)");
     if (path == QLatin1String(":memory:"))
         return QCoreApplication::translate("records", "\":memory:\" is SQLite's database in memory, not a file");
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    const files::Kind kind = files::kind(path);
+    if (kind == files::Kind::Missing) {
         // A link to nothing: SQLite would create its target wherever it points.
         if (QFileInfo(path).isSymLink())
             return QCoreApplication::translate("records", "a symbolic link to nothing, not a database file");
         return QString(); // missing (SQLite creates it, or says why it cannot)
     }
-    if (S_ISDIR(st.st_mode))
+    if (kind == files::Kind::Folder)
         return QCoreApplication::translate("records", "a folder, not a database file");
-    if (!S_ISREG(st.st_mode))
+    if (kind != files::Kind::Regular)
         return QCoreApplication::translate("records", "not a regular file (a pipe, a device or a socket), so not a "
                                                       "database file");
     return QString();

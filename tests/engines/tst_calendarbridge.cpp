@@ -35,7 +35,7 @@ SolarInputs moment(int year, int month, int day, int hour, int minute, int secon
     return m;
 }
 
-// The probe run from a folder of its own, beside `library` when given (as libVelmor.so), looking
+// The probe run from a folder of its own, beside `library` when given (as kVelmorFile), looking
 // nowhere else for it.
 QStringList probeBeside(const QString &library, int *exitCode)
 {
@@ -196,7 +196,7 @@ void TestCalendarBridge::loadsBesideTheProgram()
 {
     CalendarLibrary library;
     QVERIFY(library.isLoaded());
-    QCOMPARE(library.loadedFrom(), QDir(QCoreApplication::applicationDirPath()).filePath("libVelmor.so"));
+    QCOMPARE(library.loadedFrom(), QDir(QCoreApplication::applicationDirPath()).filePath(kVelmorFile));
     int y = 0, m = 0, d = 0, leap = -1;
     QVERIFY(library.dastin(2018, 2, 16, &y, &m, &d, &leap));
     QCOMPARE(QString("%1 %2 %3 %4").arg(y).arg(m).arg(d).arg(leap), QString("2018 1 1 0"));
@@ -228,7 +228,8 @@ void TestCalendarBridge::libraryWithoutExports()
     const QStringList out = probeBeside(QStringLiteral(STANDIN_PATH), &exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY2(!out.contains("load library failed"), qPrintable(out.join('\n')));
-    QVERIFY2(out.first().startsWith("loaded from: /") && out.first().endsWith("/libVelmor.so"),
+    QVERIFY2(out.first().startsWith("loaded from: ") && QDir::isAbsolutePath(out.first().mid(13))
+                 && out.first().endsWith('/' + kVelmorFile),
              qPrintable(out.first()));
     QVERIFY(out.contains("dastin 2018-02-16: -1 -1 -1 -1"));
     QVERIFY(out.contains("fourNums 2018-04-16 12:00:00: -1 -1 -1 -1"));
@@ -239,7 +240,7 @@ void TestCalendarBridge::libraryCopiedBesideTheProgram()
 {
     int exitCode = 0;
     const QStringList out =
-        probeBeside(QDir(QCoreApplication::applicationDirPath()).filePath("libVelmor.so"), &exitCode);
+        probeBeside(QDir(QCoreApplication::applicationDirPath()).filePath(kVelmorFile), &exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY(out.contains("dastin 2018-02-16: 2018 1 1 0"));
     QVERIFY(out.contains("fourNums 2018-04-16 12:00:00: 35 53 15 55"));

@@ -473,8 +473,10 @@ void TestRecordsStore::notDatabaseFiles_data()
     QTest::newRow("empty name") << "" << "no database file named (an empty name)";
     QTest::newRow("SQLite's memory database") << ":memory:" << "\":memory:\" is SQLite's database in memory, not a file";
     QTest::newRow("a folder") << "folder" << "a folder, not a database file";
+#ifndef Q_OS_WIN // Windows has no named pipe or device in a folder
     QTest::newRow("a pipe") << "pipe" << "not a regular file (a pipe, a device or a socket), so not a database file";
     QTest::newRow("a device") << "/dev/null" << "not a regular file (a pipe, a device or a socket), so not a database file";
+#endif
     QTest::newRow("a name that reads as a URI") << "file::memory:" << "";
 }
 
@@ -483,7 +485,9 @@ void TestRecordsStore::notDatabaseFiles()
     QFETCH(QString, path);
     QFETCH(QString, error);
     QVERIFY(QDir().mkdir(QStringLiteral("folder")));
+#ifndef Q_OS_WIN
     QCOMPARE(mkfifo("pipe", 0644), 0);
+#endif
     const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const Store::Access access : {Store::Access::ReadWrite, Store::Access::ReadOnly}) {
         Store store(path);

@@ -83,7 +83,14 @@ inline ProgramRun runProgram(const QString &program, const QStringList &argument
     return finish(p, setup);
 }
 
-// Copies `program` into `dir` (and `library`, when given, beside it as libVelmor.so) and runs the copy
+// The calendar library's file name in a program's folder.
+#ifdef Q_OS_WIN
+inline const QString kVelmorFile = QStringLiteral("Velmor.dll");
+#else
+inline const QString kVelmorFile = QStringLiteral("libVelmor.so");
+#endif
+
+// Copies `program` into `dir` (and `library`, when given, beside it as kVelmorFile) and runs the copy
 // there on the offscreen platform should it open a window, its two outputs merged: what the program's
 // own loader then finds is what the test set up, not the build tree's library.
 inline ProgramRun runCopied(const QString &program, const QString &dir, const QString &library,
@@ -92,7 +99,7 @@ inline ProgramRun runCopied(const QString &program, const QString &dir, const QS
     const QString copy = QDir(dir).filePath(QFileInfo(program).fileName());
     QFile::copy(program, copy);
     if (!library.isEmpty())
-        QFile::copy(library, QDir(dir).filePath(QStringLiteral("libVelmor.so")));
+        QFile::copy(library, QDir(dir).filePath(kVelmorFile));
     ProgramSetup setup;
     setup.workingDirectory = dir;
     setup.set.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -19,9 +19,11 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#ifdef Q_OS_LINUX
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 inline const QString kDatabase = QStringLiteral("info.db");
 
@@ -190,7 +192,13 @@ private:
 
 // Root passes every permission check whatever the mode bits say. For the calling thread, which is the
 // one doing all database work, this removes that power so that a read-only file or folder really is
-// read-only, as for any other user. Restored on destruction.
+// read-only, as for any other user. Restored on destruction. Windows honours a read-only file for
+// everyone: nothing to do there.
+#ifndef Q_OS_LINUX
+class PermissionsApply
+{
+};
+#else
 class PermissionsApply
 {
 public:
@@ -213,6 +221,7 @@ private:
     __user_cap_data_struct saved[2]{};
     bool dropped = false;
 };
+#endif
 
 // True when this process can still write into `path` (a file) or create a file in it (a folder).
 inline bool canWrite(const QString &path)

@@ -58,6 +58,10 @@ patch_rule='upstream backports'
 key=$(printf '%s\n' "${configure_options[@]}" "$patch_rule" | sha256sum | cut -c1-12)
 cache=${ZORVIN_CACHE:-$HOME/.cache/zorvin}
 prefix=$cache/qt5-$arch-$qt_version-$key
+# One run per architecture at a time: a second one waits for the first, then finds its install.
+mkdir -p "$cache"
+exec 9> "$cache/qt5-$arch.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
