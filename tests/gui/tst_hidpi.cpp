@@ -75,7 +75,7 @@ void TestHiDpi::windowSizes_data()
     QTest::newRow("main window") << "Widget" << QSize(765, 350) << QSize(1530, 700);
     QTest::newRow("save dialog") << "Save" << QSize(365, 230) << QSize(730, 460);
     QTest::newRow("records viewer") << "View" << QSize(469, 333) << QSize(938, 666);
-    QTest::newRow("edit dialog") << "EditRecord" << QSize(365, 260) << QSize(730, 520);
+    QTest::newRow("edit dialog") << "EditRecord" << QSize(365, 290) << QSize(730, 580);
     // Resizable; given a size that fits the virtual screen twice over.
     QTest::newRow("reading window") << "Reading" << QSize(480, 360) << QSize(960, 720);
 }

@@ -61,7 +61,7 @@ done
 
 # zorvin-records: its commands, and the JSON files that an import takes.
 touch book.json notes.txt
-[ "$(offered zorvin-records "")" = "$(lines export import list)" ] ||
+[ "$(offered zorvin-records "")" = "$(lines export import list outcome stats)" ] ||
     complain "zorvin-records <TAB> offers: $(offered zorvin-records "" | tr '\n' ' ')"
 [ "$(offered zorvin-records --db x.db import "")" = "book.json" ] ||
     complain "zorvin-records import <TAB> offers: $(offered zorvin-records --db x.db import "" | tr '\n' ' ')"
