@@ -230,10 +230,11 @@ struct Key
 
 uint qHash(const Key &k, uint seed = 0)
 {
-    return ::qHash(qint64(k.upper | k.lower << 4 | k.moving << 8 | k.method << 12 | k.posture << 20
-                          | int(k.qianKun) << 24)
-                       ^ (k.rawDong * 1000003),
-                   seed);
+    // Unsigned throughout: the method and posture may be -1 (not known), and the raw sum is any qint64.
+    const quint64 fields = quint64(uint(k.upper)) | quint64(uint(k.lower)) << 4 | quint64(uint(k.moving)) << 8
+                           | quint64(uint(k.method)) << 12 | quint64(uint(k.posture)) << 24
+                           | quint64(k.qianKun) << 56;
+    return ::qHash(fields ^ (quint64(k.rawDong) * 1000003u), seed);
 }
 
 QString pText(double p)
