@@ -147,7 +147,7 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
     solarTermsAround(library, c.moment, &c.term, &c.nextTerm);
 
     const LunarTime &t = c.calendar;
-    const bool calendarData = t.lunarYear != 0 && t.yearNum != 0;
+    const bool calendarData = t.known();
     c.hourNumber = calendar::branchNumber(t.hourNum); // an hour pillar of 0 gives 12, as the characters method expects
     if (input.clockHour && library.isLoaded() && !c.fresh.pillars && isValidMoment(c.moment)) {
         c.hourNumber = clockBranch(c.moment.hour);

@@ -419,7 +419,7 @@ void Widget::on_pushButton_star_clicked()
     for (const QString &line : c.lunarTrace)
         trace(line);
 
-    const bool calendarData = lunarYear != 0 && yearNum != 0;
+    const bool calendarData = lunarTime.known();
     QStringList pillars;
     for (const int n : {yearNum, monthNum, dayNum, hourNum})
         pillars << calendar::ganzhiName(n);
