@@ -58,7 +58,7 @@ Casting refuse(Casting c, Refusal why, int position)
 {
     c.refusal = why;
     c.refusalPosition = position;
-    c.shang = c.xia = c.dong = 0;
+    c.upper = c.lower = c.moving = 0;
     return c;
 }
 
@@ -66,14 +66,14 @@ Casting finish(Casting c, const RawNumbers &raw)
 {
     const Reduction r = reduce(raw);
     c.reduction = r;
-    c.trace << traceLine({number(r.raw.shang), number(r.raw.xia), number(r.raw.dong)})
-            << traceLine({number(r.remShang), number(r.remXia), number(r.remDong)})
-            << traceLine({QStringLiteral("上:"), number(r.shang), QStringLiteral("下:"), number(r.xia),
-                     QStringLiteral("动:"), number(r.dong)});
-    c.shang = r.shang;
-    c.xia = r.xia;
-    c.dong = r.dong;
-    c.hexagrams = hexagram::derive(c.shang, c.xia, c.dong);
+    c.trace << traceLine({number(r.raw.upper), number(r.raw.lower), number(r.raw.moving)})
+            << traceLine({number(r.remUpper), number(r.remLower), number(r.remMoving)})
+            << traceLine({QStringLiteral("上:"), number(r.upper), QStringLiteral("下:"), number(r.lower),
+                     QStringLiteral("动:"), number(r.moving)});
+    c.upper = r.upper;
+    c.lower = r.lower;
+    c.moving = r.moving;
+    c.hexagrams = hexagram::derive(c.upper, c.lower, c.moving);
     return c;
 }
 
@@ -94,13 +94,13 @@ Casting takeRecord(Casting c)
         return refuse(c, Refusal::BadRecord);
     Reduction &r = c.reduction;
     r.raw = {in.recordUpper, in.recordLower, in.recordMoving};
-    r.remShang = in.recordUpper % 8;
-    r.remXia = in.recordLower % 8;
-    r.remDong = in.recordMoving % 6;
-    c.shang = r.shang = in.recordUpper;
-    c.xia = r.xia = in.recordLower;
-    c.dong = r.dong = in.recordMoving;
-    c.hexagrams = hexagram::derive(c.shang, c.xia, c.dong);
+    r.remUpper = in.recordUpper % 8;
+    r.remLower = in.recordLower % 8;
+    r.remMoving = in.recordMoving % 6;
+    c.upper = r.upper = in.recordUpper;
+    c.lower = r.lower = in.recordLower;
+    c.moving = r.moving = in.recordMoving;
+    c.hexagrams = hexagram::derive(c.upper, c.lower, c.moving);
     return c;
 }
 
@@ -168,8 +168,8 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
         break;
     }
     case Method::Random:
-        raw.shang = randNum(1, 64);
-        raw.xia = randNum(1, 64);
+        raw.upper = randNum(1, 64);
+        raw.lower = randNum(1, 64);
         break;
     case Method::Record:
         return takeRecord(c);

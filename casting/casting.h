@@ -112,7 +112,7 @@ struct WordCharacter
 {
     char32_t code = 0;
     int strokes = 0; // a split's two given parts may add up beyond 32 bits: then the largest int, the raw
-                     // numbers (RawNumbers::dong) keeping the exact sum
+                     // numbers (RawNumbers::moving) keeping the exact sum
     Origin strokesOrigin = Origin::LookedUp;
     Tone tone = Tone::Unknown;
     Origin toneOrigin = Origin::LookedUp;
@@ -187,8 +187,8 @@ struct Casting
     Refusal refusal = Refusal::None;
     int refusalPosition = -1; // the character (0-based, white space left out) or number a refusal names
     Reduction reduction{}; // raw sums, remainders and the record; valid only when not refused
-    int shang = 0, xia = 0, dong = 0; // the casting record: 1–8, 1–8, 1–6, or 0/0/0 when refused
-    hexagram::Derived hexagrams{};    // valid only when not refused
+    int upper = 0, lower = 0, moving = 0; // the casting record: 1–8, 1–8, 1–6, or 0/0/0 when refused
+    hexagram::Derived hexagrams{};        // valid only when not refused
 
     // The casting trace: the two lines of the lunar-time step, then the casting's own lines.
     QStringList lunarTrace;

@@ -277,9 +277,9 @@ void Widget::showRecord(int upper, int lower, int moving)
 
 void Widget::display(const casting::Casting &casting, const QString &question)
 {
-    shang = casting.shang;
-    xia = casting.xia;
-    dong = casting.dong;
+    shang = casting.upper;
+    xia = casting.lower;
+    dong = casting.moving;
     showGua();
     setShown(casting, question);
 }
@@ -450,7 +450,7 @@ void Widget::on_pushButton_save_clicked()
     // Top-level, application-modal and self-deleting: the main window hears nothing back.
     auto *dialog = new Save(shang, xia, dong, guaName(ui->label_ben), ui->lineEdit_what->text());
     // The casting on display is what is saved; its facts go with the row for the case book.
-    if (hasShown && shown.isCast() && shown.shang == shang && shown.xia == xia && shown.dong == dong) {
+    if (hasShown && shown.isCast() && shown.upper == shang && shown.lower == xia && shown.moving == dong) {
         reading::Options options;
         if (readingWindow())
             options = readingWindow()->options();

@@ -502,7 +502,7 @@ void TestLanguage::charactersCountedInTheLanguage()
     CalendarLibrary library;
     const casting::Casting c = casting::cast(in, library);
     QVERIFY(c.isCast());
-    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.reduction.raw.shang).arg(c.reduction.raw.xia).arg(c.reduction.raw.dong),
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.reduction.raw.upper).arg(c.reduction.raw.lower).arg(c.reduction.raw.moving),
              raw);
     const QString shown = reading::toText(reading::read(c, reading::Options()));
     QVERIFY2(shown.contains(derivation), qPrintable(shown.section(QLatin1Char('\n'), 0, 8)));
@@ -510,7 +510,7 @@ void TestLanguage::charactersCountedInTheLanguage()
     in.strokeTable = c.strokeTable;
     language::apply(language == Hans ? Hant : Hans);
     const casting::Casting other = casting::cast(in, library);
-    QCOMPARE(other.reduction.raw.shang, c.reduction.raw.shang);
+    QCOMPARE(other.reduction.raw.upper, c.reduction.raw.upper);
     QCOMPARE(other.strokeTable, c.strokeTable);
 }
 
