@@ -7,7 +7,6 @@
 #include "casting/castingsteps.h"
 #include "calendar/calendarlibrary.h"
 #include "calendar/names.h"
-#include "language/language.h"
 
 #include <QHash>
 #include <QMutex>
@@ -162,8 +161,7 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
             return refuse(c, Refusal::NoCharacters);
         c.trace << traceLine({QStringLiteral("起卦方式:"),
                          QString::fromUtf8(text.size() == 1 ? kOneCharacterText : kCharactersText)});
-        c.strokeTable = input.strokeTable.value_or(
-            language::current() == language::Language::Traditional ? StrokeTable::Traditional : StrokeTable::Simplified);
+        c.strokeTable = input.script == Script::Traditional ? StrokeTable::Traditional : StrokeTable::Simplified;
         raw = fromCharacters(text, c.hourNumber, c.strokeTable);
         break;
     }

@@ -5,6 +5,7 @@
 
 #include "casting/castingmath.h"
 #include "casting/hexagram.h"
+#include "casting/script.h"
 #include "casting/tones.h"
 #include "calendar/lunartime.h"
 
@@ -141,9 +142,10 @@ struct Input
     int second = 0; // [0, 59]
     QString numbers;    // Method::Numbers: numbers separated by "."
     QString characters; // Method::Characters: taken whole, one stroke count per UTF-16 code unit
-    // Method::Characters: the stroke table; none: the one of the language in force (the traditional
-    // counts under traditional Chinese, the simplified table otherwise).
-    std::optional<StrokeTable> strokeTable;
+    // Method::Characters: the script the characters are counted in (the traditional counts for
+    // traditional Chinese, the simplified table otherwise). Windows and command lines pass the
+    // language in force.
+    Script script = Script::Simplified;
     int recordUpper = 0, recordLower = 0, recordMoving = 0; // Method::Record and Method::Lines
 
     // The book's methods. Their hour comes from the moment in the date fields, or from an hour branch

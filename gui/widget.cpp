@@ -17,6 +17,7 @@
 #include "version.h"
 #include "calendar/names.h"
 #include "casebook/casebook.h"
+#include "reading/script.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -373,6 +374,7 @@ void Widget::showContextMenu(const QPoint &pos)
 casting::Input Widget::formInput() const
 {
     casting::Input in;
+    in.script = reading::currentScript(); // characters are counted in the script of the language in force
     if (ui->radioButton_chiness->isChecked())
         in.method = casting::Method::Characters;
     else if (ui->radioButton_srand->isChecked())
