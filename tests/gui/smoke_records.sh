@@ -69,7 +69,7 @@ xdotool key Home Delete
 # delete would have taken the keys instead, and the selection would never be "o".
 xdotool key shift+End
 selected=
-for _ in $(seq 150); do
+for _ in $(seq "$xdo_steps"); do
   selected=$(xclip -o -selection primary 2>/dev/null) || true
   [ "$selected" = o ] && break
   sleep 0.1
