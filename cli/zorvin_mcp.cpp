@@ -27,6 +27,10 @@
 #include <vector>
 
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -68,8 +72,14 @@ int main(int argc, char **argv)
         std::perror("zorvin-mcp: standard output");
         return 1;
     }
+#ifdef Q_OS_WIN
+    // The protocol's bytes pass unchanged: no CR added before a newline written, none taken from one read.
+    _setmode(STDIN_FILENO, _O_BINARY);
+    _setmode(protocolOut, _O_BINARY);
+#else
     // A client that has gone away is noticed as a failed write, not as a signal that ends the process.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvin-mcp"));

@@ -54,8 +54,8 @@ deploy() {
   rm -rf "$folder"
   mkdir -p "$folder/platforms" "$folder/sqldrivers" "$folder/imageformats" "$folder/styles" "$folder/licences"
   cp "$stage/bin/Zorvin.exe" "$stage/bin/zorvin-cast.exe" "$stage/bin/zorvin-records.exe" \
-     "$stage/bin/Velmor.dll" "$folder/"
-  for m in Core Gui Widgets Sql; do cp "$qt/bin/Qt5$m.dll" "$folder/"; done
+     "$stage/bin/zorvin-mcp.exe" "$stage/bin/Velmor.dll" "$folder/"
+  for m in Core Gui Widgets Sql Charts; do cp "$qt/bin/Qt5$m.dll" "$folder/"; done
   cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
   cp "$qt/plugins/sqldrivers/qsqlite.dll" "$folder/sqldrivers/"
   cp "$qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/"
@@ -72,8 +72,9 @@ deploy() {
   cp "$root/LICENSE" "$folder/licences/Zorvin-GPL-3.0-or-later.txt"
   cp "$root/velmor/LICENSE" "$folder/licences/Velmor-MIT.txt"
   cp "$(dirname "$qt")/src/qtbase/LICENSE.LGPL3" "$folder/licences/Qt-LGPL-3.0.txt"
-  local qt_source sqlite_source
+  local qt_source sqlite_source charts_source
   qt_source=$(cd "$(dirname "$qt")/src" && ls qtbase-opensource-src_*.dsc)
+  charts_source=$(cd "$(dirname "$qt")/src" && ls qtcharts-opensource-src_*.dsc)
   sqlite_source=$(cd "$(dirname "$qt")/src" && ls sqlite3_*.dsc)
   {
     echo "Zorvin $version for Windows ($arch) carries these libraries:"
@@ -83,6 +84,9 @@ deploy() {
     echo "Debian's source package ${qt_source%.dsc} (apt-get source qtbase-opensource-src, or"
     echo "https://sources.debian.org/src/qtbase-opensource-src/), by tools/windows/build-qt.sh of Zorvin's"
     echo "source. You may replace the Qt DLLs with your own build of the same version."
+    echo
+    echo "Qt Charts 5.15 (Qt5Charts.dll), under the GNU GPL 3.0 (the text is Zorvin-GPL-3.0-or-later.txt), built"
+    echo "unchanged from Debian's source package ${charts_source%.dsc} by the same script."
     echo
     echo "SQLite, inside qsqlite.dll, from Debian's source package ${sqlite_source%.dsc}: in the public domain."
     echo
@@ -99,7 +103,7 @@ linux_reference() {
   local linux=$out/linux
   cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DZORVIN_BUILD_TESTS=OFF -DZORVIN_MAN_PAGES=OFF \
     > "$out/linux-cmake.log"
-  cmake --build "$linux" -j"$(nproc)" --target zorvin-cast zorvin-records Velmor > "$out/linux-build.log"
+  cmake --build "$linux" -j"$(nproc)" --target zorvin-cast zorvin-records zorvin-mcp Velmor > "$out/linux-build.log"
   echo "$linux/bin"
 }
 
@@ -124,9 +128,9 @@ for arch in "${archs[@]}"; do
     -DCMAKE_PREFIX_PATH="$qt;$(json_prefix)" -DCMAKE_BUILD_TYPE=Release -DZORVIN_WERROR=ON \
     -DZORVIN_BUILD_TESTS=$tests -DZORVIN_LINUX_DESKTOP=OFF -DZORVIN_TEST_DESKTOP_FONTS=OFF > "$out/$arch/cmake.log"
   if [ "$tests" = ON ]; then
-    cmake --build "$build" -j"$(nproc)" --target Zorvin zorvin-cast zorvin-records Velmor logic_tests > "$out/$arch/build.log"
+    cmake --build "$build" -j"$(nproc)" --target Zorvin zorvin-cast zorvin-records zorvin-mcp Velmor logic_tests > "$out/$arch/build.log"
   else
-    cmake --build "$build" -j"$(nproc)" --target Zorvin zorvin-cast zorvin-records Velmor > "$out/$arch/build.log"
+    cmake --build "$build" -j"$(nproc)" --target Zorvin zorvin-cast zorvin-records zorvin-mcp Velmor > "$out/$arch/build.log"
   fi
   rm -rf "$stage"
   cmake --install "$build" --prefix "$stage" > /dev/null

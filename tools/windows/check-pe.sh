@@ -47,7 +47,7 @@ done
 
 # Subsystems: the window program is a GUI program, the tools are console programs.
 [ "$(subsystem "$folder/Zorvin.exe")" = "Windows GUI" ] || fail "Zorvin.exe is not a GUI-subsystem program"
-for tool in zorvin-cast.exe zorvin-records.exe; do
+for tool in zorvin-cast.exe zorvin-records.exe zorvin-mcp.exe; do
   [ "$(subsystem "$folder/$tool")" = "Windows CUI" ] || fail "$tool is not a console program"
 done
 

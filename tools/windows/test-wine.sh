@@ -8,6 +8,7 @@
 #    with Chinese arguments and a working folder away from the program;
 #  - Velmor: loaded from the program's folder whatever the working folder, and its absence reported;
 #  - zorvin-records.exe: an import into a book in a folder named in Chinese, and its export, the Linux bytes;
+#  - zorvin-mcp.exe: a session over pipes, the Linux bytes;
 #  - Zorvin.exe on a virtual X display: start-up window, main window, F8, Ctrl+S with info.db in the
 #    working folder, the language kept in the registry, the exit at the first casting without Velmor.dll,
 #    twice the size at 192 dpi, and a screenshot of the main window;
@@ -16,7 +17,7 @@
 #
 # Usage: tools/windows/test-wine.sh FOLDER BUILD_DIR SETUP_EXE LINUX_BIN [SCREENSHOT]
 #   FOLDER: the deployed win64 folder; BUILD_DIR: its CMake build tree (with the logic tests); SETUP_EXE: the
-#   win64 installer; LINUX_BIN: the folder of the Linux zorvin-cast, zorvin-records and libVelmor.so;
+#   win64 installer; LINUX_BIN: the folder of the Linux zorvin-cast, zorvin-records, zorvin-mcp and libVelmor.so;
 #   SCREENSHOT: where the main window's picture goes (default: none).
 # Needs: wine64, xvfb, xauth, xdotool, imagemagick.
 set -euo pipefail
@@ -115,6 +116,19 @@ mkdir -p "$work/linux-book" "$work/记录 书"
 if [ -s "$work/wine-export.json" ] && cmp -s "$work/linux-book/export.json" "$work/wine-export.json" &&
    cmp -s "$work/linux-book/export.csv" "$work/wine-export.csv" && [ -f "$work/记录 书/梅花.db" ]; then pass; else
   fail "zorvin-records: the export of a book in a Chinese-named folder differs from Linux's"; fi
+
+# --- zorvin-mcp: a session over pipes, the Linux bytes (no CR added or taken away) -------------------------------
+mcp_session() {
+  printf '%s\n' \
+    '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"wine","version":"1"}}}' \
+    '{"jsonrpc":"2.0","method":"notifications/initialized"}' \
+    '{"jsonrpc":"2.0","id":2,"method":"tools/list"}' \
+    '{"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"cast","arguments":{"lunar":["辰",12,17,"申"],"lang":"zh-Hant"}}}'
+}
+expected=$(mcp_session | (cd "$work/elsewhere" && "$linux/zorvin-mcp") | od -An -tx1) || true
+got=$(mcp_session | (cd "$work/elsewhere" && "$wine" "$folder/zorvin-mcp.exe") | od -An -tx1) || true
+if [ -n "$expected" ] && [ "$expected" = "$got" ]; then pass; else
+  fail "zorvin-mcp: the session's answers differ from Linux's"; fi
 
 # --- Zorvin.exe on a virtual display -----------------------------------------------------------------------
 # shellcheck source=tests/gui/xdo_windows.sh
