@@ -5,6 +5,7 @@
 #include "records/store.h"
 
 #include "records/files.h"
+#include "records/storedetail.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -20,6 +21,10 @@
 namespace records {
 
 namespace {
+
+using detail::kReadRows;
+using detail::kWaitSlice;
+using detail::sqliteName;
 
 const QString kColumnList = schema::columns.join(QStringLiteral(", "));
 
@@ -44,13 +49,7 @@ constexpr int kStagingBatch = 1000; // rows staged per transaction of the tempor
 const QString kBusy = QStringLiteral("5");
 const QString kReadOnly = QStringLiteral("8");
 
-// A short read takes at most this many rows, and stops early once it holds this many bytes of values.
-constexpr int kReadRows = 1000;
-constexpr qint64 kReadBytes = 1024 * 1024;
-
-// The longest wait inside SQLite before the store looks again whether the lock's holder makes
-// progress (milliseconds).
-constexpr int kWaitSlice = 100;
+constexpr qint64 kReadBytes = 1024 * 1024; // a short read stops early once it holds this many bytes of values
 
 // The columns a filter searches, and how: LIKE with '\' as its escape character, so that '%', '_'
 // and '\' in the filter stand for themselves. LIKE compares ASCII letters without regard to case.
@@ -203,12 +202,6 @@ QVector<qint64> footprint(const QString &file)
     return seen;
 }
 
-// The name SQLite is given for path: SQLite takes a name starting with "file:" for a URI, which may
-// name no file at all ("file::memory:"); "./" in front makes it the file of that name.
-QString sqliteName(const QString &path)
-{
-    return path.startsWith(QLatin1String("file:")) ? QStringLiteral("./") + path : path;
-}
 
 QAtomicInt busyMilliseconds = 5000;
 
@@ -363,6 +356,7 @@ bool Store::open(Access mode, QString *error)
         ? database()
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(sqliteName(file));
+    access = mode;
     QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMin(busyTimeout(), kWaitSlice))};
     if (mode == Access::ReadOnly)
         options << QStringLiteral("QSQLITE_OPEN_READONLY");

@@ -43,6 +43,32 @@ struct Row
     Values values;
 };
 
+// One stored value as Store::scan() hands it over, pointing into SQLite's memory: valid only inside
+// the visit that receives it.
+struct Cell
+{
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type = Type::Null;
+    qint64 integer = 0;          // an integer's value
+    double real = 0;             // a real's value (±infinity included)
+    const char *bytes = nullptr; // a text's bytes as stored, or a blob's; none for a blob in a preview
+    qint64 size = 0;             // the number of those bytes
+    // A text's bytes are known to be well-formed UTF-8 (SQLite made them from the UTF-16 that the file
+    // keeps); otherwise they are as stored and may be ill-formed.
+    bool wellFormed = false;
+    // In a preview: a blob's size in bytes, which are not read; or, for a text longer than the
+    // preview, -1 with only its first characters in bytes. 0 otherwise.
+    qint64 whole = 0;
+    bool cut() const { return whole < 0; }
+};
+
+// A row as Store::scan() hands it over.
+struct ScannedRow
+{
+    qint64 rowid = 0;
+    Cell cells[schema::columnCount];
+};
+
 // Why path cannot be a database file (empty, SQLite's ":memory:", a folder, a pipe, a device or a
 // socket, a symbolic link to nothing), or an empty text when it may be one: a regular file, or nothing
 // there yet.
@@ -185,6 +211,18 @@ public:
     // The same, with each row's rowid.
     bool forEachRow(const std::function<bool(const Row &)> &visit, QString *error) const;
 
+    // Reads every row of table info in stored order as forEachRow() does, in short reads of a bounded
+    // number of rows, but through SQLite's own interface: visit gets each row's values where SQLite
+    // holds them, with nothing copied, while the read is open. So visit only formats what it is
+    // given, and returns false to close the read after this row (when its output is full);
+    // afterRead is called once each read is closed, and returns false to stop. Only a single value
+    // larger than the caller's output may make visit write while the read is open. With
+    // previewChars > 0, a blob is not read at all (only its size) and a text of more than
+    // previewChars characters only as far as its first previewChars (see Cell), however long it
+    // is. No table yet counts as no rows. Returns false with the driver's text when reading fails.
+    bool scan(int previewChars, const std::function<bool(const ScannedRow &)> &visit,
+              const std::function<bool()> &afterRead, QString *error) const;
+
     // For the table kept beside info (records/outcomes.h), which reads and changes through the same
     // connection, the same waiting and the same transactions.
     QSqlDatabase database() const;
@@ -214,6 +252,7 @@ private:
 
     const QString file;
     const QString connection;
+    Access access = Access::ReadOnly; // as opened
     mutable std::optional<bool> utf8; // the file's text encoding, once read
     mutable std::optional<QString> rowidAlias; // the row id's name, once found
     std::unique_ptr<QSqlQuery> staging; // the prepared insert into the staging table

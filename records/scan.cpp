@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: 2026 The Zorvin developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The store's bulk read: every row of table info through SQLite's own interface, on a connection of its
+// own, each value handed over where SQLite holds it (QtSql would copy it into a QVariant first).
+#include "records/store.h"
+#include "records/storedetail.h"
+
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace records {
+
+namespace {
+
+// A connection to one file and its one statement, both closed when it goes.
+struct Connection
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    ~Connection()
+    {
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+};
+
+// SQLite's failure as the store's waiting and messages take it: its text, and its primary result code
+// as QSqlError::nativeErrorCode() gives it for QtSql's connections.
+QSqlError failureOf(sqlite3 *db, int code)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    return QSqlError(QString(), text, QSqlError::StatementError, QString::number(code & 0xFF));
+}
+
+// The select of one short read: the row id, a mask with a bit per column that holds a blob (column c
+// in bit c; previews only), and the seven values. In a preview a blob gives only its length and a text
+// only its first previewChars + 1 characters: typeof() and length() of a blob read the row's header,
+// never the value.
+QString selectStatement(const QString &id, int previewChars)
+{
+    QStringList values;
+    QStringList blobs;
+    for (int c = 0; c < schema::columnCount; ++c) {
+        const QString &name = schema::columns.at(c);
+        if (previewChars > 0) {
+            blobs << QStringLiteral("((typeof(%1) = 'blob') << %2)").arg(name).arg(c);
+            values << QStringLiteral("case typeof(%1) when 'blob' then length(%1) when 'text' then substr(%1, 1, %2) "
+                                     "else %1 end")
+                          .arg(name)
+                          .arg(previewChars + 1);
+        } else {
+            values << name;
+        }
+    }
+    return QStringLiteral("select %1, %2, %3 from %4 where %1 >= ? order by %1 limit ?")
+        .arg(id, blobs.isEmpty() ? QStringLiteral("0") : blobs.join(QStringLiteral(" | ")),
+             values.join(QStringLiteral(", ")), schema::infoTable);
+}
+
+// The length in bytes of the first `characters` characters of UTF-8 bytes, counted as SQLite counts
+// them (every byte that does not continue a sequence starts a character); -1 when there are no more.
+qint64 prefixOf(const char *bytes, qint64 size, int characters)
+{
+    int seen = 0;
+    for (qint64 i = 0; i < size; ++i) {
+        if ((uchar(bytes[i]) & 0xC0) != 0x80 && seen++ == characters)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)> &visit,
+                 const std::function<bool()> &afterRead, QString *error) const
+{
+    bool exists = false;
+    if (!tableExists(&exists, error))
+        return false;
+    if (!exists)
+        return true;
+    const std::optional<bool> textUtf8 = textEncodingIsUtf8(error);
+    const std::optional<QString> id = rowidName(error);
+    if (!textUtf8 || !id)
+        return false;
+
+    Connection c;
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int opened = sqlite3_open_v2(detail::sqliteName(file).toUtf8().constData(), &c.db, flags, nullptr);
+    if (opened != SQLITE_OK) {
+        if (error)
+            *error = failureOf(c.db, opened).databaseText();
+        return false;
+    }
+    sqlite3_busy_timeout(c.db, qMin(busyTimeout(), detail::kWaitSlice));
+    const QByteArray statement = selectStatement(*id, previewChars).toUtf8();
+
+    // A file that keeps its text as UTF-16 hands it over as UTF-8 made by Qt, as QtSql's reads do.
+    QByteArray converted[schema::columnCount];
+    ScannedRow row;
+    qint64 next = std::numeric_limits<qint64>::min(); // the row id to read from
+    bool more = true;
+    while (more) {
+        const bool read = patiently([&](QSqlError *failure) {
+            int code = SQLITE_OK;
+            if (!c.statement)
+                code = sqlite3_prepare_v2(c.db, statement.constData(), int(statement.size()), &c.statement, nullptr);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_int64(c.statement, 1, next);
+            if (code == SQLITE_OK)
+                code = sqlite3_bind_int(c.statement, 2, detail::kReadRows);
+            if (code != SQLITE_OK) {
+                *failure = failureOf(c.db, code);
+                return false;
+            }
+            int rows = 0;
+            while ((code = sqlite3_step(c.statement)) == SQLITE_ROW) {
+                ++rows;
+                row.rowid = sqlite3_column_int64(c.statement, 0);
+                const int blobs = sqlite3_column_int(c.statement, 1);
+                for (int k = 0; k < schema::columnCount; ++k) {
+                    const int at = 2 + k;
+                    Cell &cell = row.cells[k];
+                    cell = Cell();
+                    switch (sqlite3_column_type(c.statement, at)) {
+                    case SQLITE_INTEGER:
+                        if (blobs & (1 << k)) {
+                            cell.type = Cell::Type::Blob;
+                            cell.whole = sqlite3_column_int64(c.statement, at);
+                        } else {
+                            cell.type = Cell::Type::Integer;
+                            cell.integer = sqlite3_column_int64(c.statement, at);
+                        }
+                        break;
+                    case SQLITE_FLOAT:
+                        cell.type = Cell::Type::Real;
+                        cell.real = sqlite3_column_double(c.statement, at);
+                        break;
+                    case SQLITE_TEXT:
+                        cell.type = Cell::Type::Text;
+                        if (*textUtf8) {
+                            cell.bytes = reinterpret_cast<const char *>(sqlite3_column_text(c.statement, at));
+                            cell.size = sqlite3_column_bytes(c.statement, at);
+                        } else {
+                            const void *utf16 = sqlite3_column_text16(c.statement, at);
+                            const int units = sqlite3_column_bytes16(c.statement, at) / 2;
+                            converted[k] = QString::fromUtf16(static_cast<const char16_t *>(utf16), units).toUtf8();
+                            cell.bytes = converted[k].constData();
+                            cell.size = converted[k].size();
+                            cell.wellFormed = true;
+                        }
+                        if (!cell.bytes)
+                            cell.bytes = "";
+                        if (previewChars > 0) {
+                            const qint64 prefix = prefixOf(cell.bytes, cell.size, previewChars);
+                            if (prefix >= 0) {
+                                cell.size = prefix;
+                                cell.whole = -1;
+                            }
+                        }
+                        break;
+                    case SQLITE_BLOB:
+                        cell.type = Cell::Type::Blob;
+                        cell.bytes = static_cast<const char *>(sqlite3_column_blob(c.statement, at));
+                        cell.size = sqlite3_column_bytes(c.statement, at);
+                        if (!cell.bytes)
+                            cell.bytes = "";
+                        break;
+                    default:
+                        break;
+                    }
+                }
+                const bool goOn = visit(row);
+                if (row.rowid == std::numeric_limits<qint64>::max()) {
+                    more = false;
+                    break;
+                }
+                // A read tried again after a failure midway goes on after the last row visited.
+                next = row.rowid + 1;
+                if (!goOn)
+                    break;
+            }
+            if (code != SQLITE_ROW && code != SQLITE_DONE) {
+                *failure = failureOf(c.db, code);
+                sqlite3_reset(c.statement);
+                return false;
+            }
+            if (code == SQLITE_DONE && rows < detail::kReadRows)
+                more = false;
+            // Ends the read, so that another program's change can get in before the next one.
+            sqlite3_reset(c.statement);
+            return true;
+        }, error);
+        if (!read)
+            return false;
+        if (!afterRead())
+            return true;
+    }
+    return true;
+}
+
+} // namespace records
