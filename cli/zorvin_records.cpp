@@ -9,6 +9,7 @@
 #include "records/exchange.h"
 #include "records/outcomes.h"
 #include "json/json.h"
+#include "json/writer.h"
 #include "records/schema.h"
 #include "records/store.h"
 #include "language/language.h"
@@ -166,7 +167,7 @@ void appendListed(std::string &out, const records::Cell &v)
         out += "<blob of " + std::to_string(v.whole) + " bytes>";
         return;
     case records::Cell::Type::Text:
-        appendListed(out, v.bytes, int(v.size), !v.wellFormed);
+        appendListed(out, v.bytes, int(v.size), !v.wellFormed && !json::wellFormedUtf8(v.bytes, std::size_t(v.size)));
         if (v.cut())
             out += "…<cut after " + std::to_string(kListChars) + " characters>";
         return;

@@ -35,29 +35,18 @@ QSqlError failureOf(sqlite3 *db, int code)
     return QSqlError(QString(), text, QSqlError::StatementError, QString::number(code & 0xFF));
 }
 
-// The select of one short read: the row id, a mask with a bit per column that holds a blob (column c
-// in bit c; previews only), and the seven values. In a preview a blob gives only its length and a text
-// only its first previewChars + 1 characters: typeof() and length() of a blob read the row's header,
-// never the value.
-QString selectStatement(const QString &id, int previewChars)
+// The select of one short read: the row id and the seven values. In a preview, a blob gives its length
+// instead, as the digits of a blob (so that it stays a blob): typeof() and length() of a blob read
+// the row's header, never the value.
+QString selectStatement(const QString &id, bool preview)
 {
     QStringList values;
-    QStringList blobs;
-    for (int c = 0; c < schema::columnCount; ++c) {
-        const QString &name = schema::columns.at(c);
-        if (previewChars > 0) {
-            blobs << QStringLiteral("((typeof(%1) = 'blob') << %2)").arg(name).arg(c);
-            values << QStringLiteral("case typeof(%1) when 'blob' then length(%1) when 'text' then substr(%1, 1, %2) "
-                                     "else %1 end")
-                          .arg(name)
-                          .arg(previewChars + 1);
-        } else {
-            values << name;
-        }
-    }
-    return QStringLiteral("select %1, %2, %3 from %4 where %1 >= ? order by %1 limit ?")
-        .arg(id, blobs.isEmpty() ? QStringLiteral("0") : blobs.join(QStringLiteral(" | ")),
-             values.join(QStringLiteral(", ")), schema::infoTable);
+    for (const QString &name : schema::columns)
+        values << (preview ? QStringLiteral("case when typeof(%1) = 'blob' then cast(length(%1) as blob) else %1 end")
+                                 .arg(name)
+                           : name);
+    return QStringLiteral("select %1, %2 from %3 where %1 >= ? order by %1 limit ?")
+        .arg(id, values.join(QStringLiteral(", ")), schema::infoTable);
 }
 
 // The length in bytes of the first `characters` characters of UTF-8 bytes, counted as SQLite counts
@@ -88,7 +77,8 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
         return false;
 
     Connection c;
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // One thread uses the connection: no mutex around each of SQLite's calls.
+    const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int opened = sqlite3_open_v2(detail::sqliteName(file).toUtf8().constData(), &c.db, flags, nullptr);
     if (opened != SQLITE_OK) {
         if (error)
@@ -96,7 +86,7 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
         return false;
     }
     sqlite3_busy_timeout(c.db, qMin(busyTimeout(), detail::kWaitSlice));
-    const QByteArray statement = selectStatement(*id, previewChars).toUtf8();
+    const QByteArray statement = selectStatement(*id, previewChars > 0).toUtf8();
 
     // A file that keeps its text as UTF-16 hands it over as UTF-8 made by Qt, as QtSql's reads do.
     QByteArray converted[schema::columnCount];
@@ -120,20 +110,14 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
             while ((code = sqlite3_step(c.statement)) == SQLITE_ROW) {
                 ++rows;
                 row.rowid = sqlite3_column_int64(c.statement, 0);
-                const int blobs = sqlite3_column_int(c.statement, 1);
                 for (int k = 0; k < schema::columnCount; ++k) {
-                    const int at = 2 + k;
+                    const int at = 1 + k;
                     Cell &cell = row.cells[k];
                     cell = Cell();
                     switch (sqlite3_column_type(c.statement, at)) {
                     case SQLITE_INTEGER:
-                        if (blobs & (1 << k)) {
-                            cell.type = Cell::Type::Blob;
-                            cell.whole = sqlite3_column_int64(c.statement, at);
-                        } else {
-                            cell.type = Cell::Type::Integer;
-                            cell.integer = sqlite3_column_int64(c.statement, at);
-                        }
+                        cell.type = Cell::Type::Integer;
+                        cell.integer = sqlite3_column_int64(c.statement, at);
                         break;
                     case SQLITE_FLOAT:
                         cell.type = Cell::Type::Real;
@@ -164,6 +148,12 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
                         break;
                     case SQLITE_BLOB:
                         cell.type = Cell::Type::Blob;
+                        if (previewChars > 0) {
+                            cell.whole = QByteArray(static_cast<const char *>(sqlite3_column_blob(c.statement, at)),
+                                                    sqlite3_column_bytes(c.statement, at))
+                                             .toLongLong();
+                            break;
+                        }
                         cell.bytes = static_cast<const char *>(sqlite3_column_blob(c.statement, at));
                         cell.size = sqlite3_column_bytes(c.statement, at);
                         if (!cell.bytes)

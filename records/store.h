@@ -217,9 +217,9 @@ public:
     // given, and returns false to close the read after this row (when its output is full);
     // afterRead is called once each read is closed, and returns false to stop. Only a single value
     // larger than the caller's output may make visit write while the read is open. With
-    // previewChars > 0, a blob is not read at all (only its size) and a text of more than
-    // previewChars characters only as far as its first previewChars (see Cell), however long it
-    // is. No table yet counts as no rows. Returns false with the driver's text when reading fails.
+    // previewChars > 0, a blob is not read at all (only its size), and of a text of more than
+    // previewChars characters only the first previewChars are handed over (see Cell; SQLite itself
+    // reads such a text once, as it must to count its characters). No table yet counts as no rows. Returns false with the driver's text when reading fails.
     bool scan(int previewChars, const std::function<bool(const ScannedRow &)> &visit,
               const std::function<bool()> &afterRead, QString *error) const;
 
