@@ -63,6 +63,85 @@ qint64 prefixOf(const char *bytes, qint64 size, int characters)
 
 } // namespace
 
+bool Store::openOwnConnection(void **handle, QString *error) const
+{
+    sqlite3 *db = nullptr;
+    // One thread uses the connection: no mutex around each of SQLite's calls.
+    const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    const int opened = sqlite3_open_v2(detail::sqliteName(file).toUtf8().constData(), &db, flags, nullptr);
+    *handle = db; // closed by the caller even when the open failed, as SQLite asks
+    if (opened != SQLITE_OK) {
+        if (error)
+            *error = failureOf(db, opened).databaseText();
+        return false;
+    }
+    sqlite3_busy_timeout(db, qMin(busyTimeout(), detail::kWaitSlice));
+    return true;
+}
+
+bool SelectedRow::isNull(int column) const
+{
+    return sqlite3_column_type(static_cast<sqlite3_stmt *>(statement), column) == SQLITE_NULL;
+}
+
+bool SelectedRow::isInteger(int column) const
+{
+    return sqlite3_column_type(static_cast<sqlite3_stmt *>(statement), column) == SQLITE_INTEGER;
+}
+
+qint64 SelectedRow::integer(int column) const
+{
+    return sqlite3_column_int64(static_cast<sqlite3_stmt *>(statement), column);
+}
+
+QString SelectedRow::text(int column) const
+{
+    auto *s = static_cast<sqlite3_stmt *>(statement);
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    if (!bytes)
+        return QString();
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(s, column));
+}
+
+bool Store::select(const QString &statement, const QVariantList &values, const std::function<void()> &start,
+                   const std::function<void(const SelectedRow &)> &visit, QString *error) const
+{
+    Connection c;
+    if (!openOwnConnection(reinterpret_cast<void **>(&c.db), error))
+        return false;
+    const QByteArray sql = statement.toUtf8();
+    return patiently([&](QSqlError *failure) {
+        start();
+        int code = SQLITE_OK;
+        if (!c.statement)
+            code = sqlite3_prepare_v2(c.db, sql.constData(), int(sql.size()), &c.statement, nullptr);
+        QVector<QByteArray> texts; // bound as they are, kept until the read is done
+        for (int i = 0; code == SQLITE_OK && i < values.size(); ++i) {
+            const QVariant &v = values.at(i);
+            if (v.isNull()) {
+                code = sqlite3_bind_null(c.statement, i + 1);
+            } else if (v.userType() == QMetaType::QString) {
+                texts << v.toString().toUtf8();
+                code = sqlite3_bind_text(c.statement, i + 1, texts.last().constData(), int(texts.last().size()),
+                                         SQLITE_TRANSIENT);
+            } else {
+                code = sqlite3_bind_int64(c.statement, i + 1, v.toLongLong());
+            }
+        }
+        if (code != SQLITE_OK) {
+            *failure = failureOf(c.db, code);
+            return false;
+        }
+        const SelectedRow row(c.statement);
+        while ((code = sqlite3_step(c.statement)) == SQLITE_ROW)
+            visit(row);
+        if (code != SQLITE_DONE)
+            *failure = failureOf(c.db, code);
+        sqlite3_reset(c.statement);
+        return code == SQLITE_DONE;
+    }, error);
+}
+
 bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)> &visit,
                  const std::function<bool()> &afterRead, QString *error) const
 {
@@ -77,15 +156,8 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
         return false;
 
     Connection c;
-    // One thread uses the connection: no mutex around each of SQLite's calls.
-    const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int opened = sqlite3_open_v2(detail::sqliteName(file).toUtf8().constData(), &c.db, flags, nullptr);
-    if (opened != SQLITE_OK) {
-        if (error)
-            *error = failureOf(c.db, opened).databaseText();
+    if (!openOwnConnection(reinterpret_cast<void **>(&c.db), error))
         return false;
-    }
-    sqlite3_busy_timeout(c.db, qMin(busyTimeout(), detail::kWaitSlice));
     const QByteArray statement = selectStatement(*id, previewChars > 0).toUtf8();
 
     // A file that keeps its text as UTF-16 hands it over as UTF-8 made by Qt, as QtSql's reads do.

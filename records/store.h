@@ -62,6 +62,24 @@ struct Cell
     bool cut() const { return whole < 0; }
 };
 
+// One row of Store::select(), read where SQLite holds it: valid only inside the visit that receives it.
+class SelectedRow
+{
+public:
+    bool isNull(int column) const;
+    bool isInteger(int column) const; // stored as an integer
+    qint64 integer(int column) const; // 0 for null
+    QString text(int column) const;   // a null QString for null
+
+private:
+    friend class Store;
+    explicit SelectedRow(void *prepared)
+        : statement(prepared)
+    {
+    }
+    void *statement;
+};
+
 // A row as Store::scan() hands it over.
 struct ScannedRow
 {
@@ -223,6 +241,13 @@ public:
     bool scan(int previewChars, const std::function<bool(const ScannedRow &)> &visit,
               const std::function<bool()> &afterRead, QString *error) const;
 
+    // Runs a select with these values bound (integers or texts) in one read, on a connection of
+    // SQLite's own as scan() reads, and calls visit with each row. When the read must wait for another
+    // program and start again, start is called first, so that what visit gathered can be dropped. It
+    // sees what is committed: inside change(), only before the change has written anything.
+    bool select(const QString &statement, const QVariantList &values, const std::function<void()> &start,
+                const std::function<void(const SelectedRow &)> &visit, QString *error) const;
+
     // For the table kept beside info (records/outcomes.h), which reads and changes through the same
     // connection, the same waiting and the same transactions.
     QSqlDatabase database() const;
@@ -245,6 +270,8 @@ private:
     // Whether the file keeps its text in UTF-8 (SQLite's default, and what the program creates); no
     // value when the encoding cannot be read (*error says why).
     std::optional<bool> textEncodingIsUtf8(QString *error) const;
+    // Opens a connection of SQLite's own to the file, as this store may use it; false with SQLite's text.
+    bool openOwnConnection(void **db, QString *error) const;
     // The name under which table info's row id can be read: rowid, or _rowid_ or oid when the table
     // has a column of that name (SQLite then means the column); no value when all three are taken,
     // or when the table's columns cannot be read (*error says why).
