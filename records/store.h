@@ -270,6 +270,10 @@ private:
     // Whether the file keeps its text in UTF-8 (SQLite's default, and what the program creates); no
     // value when the encoding cannot be read (*error says why).
     std::optional<bool> textEncodingIsUtf8(QString *error) const;
+    // Runs a read through QtSql as patiently() runs it: statement with values bound in order, each row
+    // handed to row (which returns false to stop early); start is called before each attempt.
+    bool read(const QString &statement, const QVariantList &values, const std::function<void()> &start,
+              const std::function<bool(const QSqlQuery &)> &row, QString *error) const;
     // Opens a connection of SQLite's own to the file, as this store may use it; false with SQLite's text.
     bool openOwnConnection(void **db, QString *error) const;
     // The name under which table info's row id can be read: rowid, or _rowid_ or oid when the table
