@@ -272,20 +272,20 @@ int giveOutcome(const QString &path, const QString &rowidText, const QString &re
     bool ok = false;
     const qint64 rowid = rowidText.toLongLong(&ok);
     if (!ok)
-        return usage(QStringLiteral("outcome takes the record's rowid, a whole number; found \"%1\"").arg(named(rowidText)));
+        return usage(translate("zorvin-records", "outcome takes the record's rowid, a whole number; found \"%1\"").arg(named(rowidText)));
     const std::optional<records::castingtable::Result> result = records::castingtable::resultOf(resultText);
     if (!result || *result == records::castingtable::Result::Unknown)
-        return usage(QStringLiteral("--result takes 吉, 平 or 凶"));
+        return usage(translate("zorvin-records", "--result takes 吉, 平 or 凶"));
     records::castingtable::Outcome outcome;
     outcome.result = *result;
     outcome.note = note;
     if (!dateText.isEmpty()) {
         outcome.date = QDate::fromString(dateText, Qt::ISODate);
         if (!outcome.date.isValid() || outcome.date.toString(Qt::ISODate) != dateText)
-            return usage(QStringLiteral("--date takes a day as YYYY-MM-DD; found \"%1\"").arg(named(dateText)));
+            return usage(translate("zorvin-records", "--date takes a day as YYYY-MM-DD; found \"%1\"").arg(named(dateText)));
     }
     if (!QFileInfo::exists(path)) {
-        say(QStringLiteral("%1: no such database (save a casting in Zorvin first, or name one with --db)")
+        say(translate("zorvin-records", "%1: no such database (save a casting in Zorvin first, or name one with --db)")
                 .arg(named(path)));
         return kFailed;
     }
@@ -297,10 +297,10 @@ int giveOutcome(const QString &path, const QString &rowidText, const QString &re
         return kFailed;
     }
     if (!exists || !records::setOutcome(store, rowid, outcome, &error)) {
-        say(QStringLiteral("%1: record %2: %3")
+        say(translate("zorvin-records", "%1: record %2: %3")
                 .arg(named(path))
                 .arg(rowid)
-                .arg(exists ? error : QStringLiteral("the book has no records yet")));
+                .arg(exists ? error : translate("zorvin-records", "the book has no records yet")));
         return kFailed;
     }
     return kDone;
@@ -318,15 +318,15 @@ int stats(const QString &path, bool asJson, QFile &out)
         return kFailed;
     }
     if (s.links.lost + s.links.ambiguous > 0)
-        say(QStringLiteral("%1 outcomes left out: %2 whose record another program deleted or changed, %3 that "
-                           "fit more than one record")
+        say(translate("zorvin-records", "%1 outcomes left out: %2 whose record another program deleted or changed, "
+                              "%3 that fit more than one record")
                 .arg(s.links.lost + s.links.ambiguous)
                 .arg(s.links.lost)
                 .arg(s.links.ambiguous));
     const QByteArray text = asJson ? json::write(casebook::toJson(s), json::Indent::Spaces2) + '\n'
                                    : casebook::toText(s).toUtf8();
     if (out.write(text) != text.size() || !out.flush()) {
-        say(QStringLiteral("%1: cannot write the statistics: %2").arg(standardOutput(), out.errorString()));
+        say(translate("zorvin-records", "%1: cannot write the statistics: %2").arg(standardOutput(), out.errorString()));
         return kFailed;
     }
     return kDone;
