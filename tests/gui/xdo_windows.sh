@@ -11,10 +11,13 @@ title_version() {
   echo "V${version%.*}"
 }
 
+# How long the waits below wait at most, in tenths of a second (a bound for a failure, not a pace).
+xdo_steps=${XDO_WAIT_STEPS:-150}
+
 # wait_for PATTERN: prints the id of the first visible window whose title matches, waiting up to
-# 15 s; fails at once when the program has ended.
+# xdo_steps tenths of a second; fails at once when the program has ended.
 wait_for() {
-  for _ in $(seq 150); do
+  for _ in $(seq "$xdo_steps"); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$pid" 2>/dev/null || { echo "the program ended early" >&2; cat "$out" >&2; return 1; }
@@ -24,9 +27,9 @@ wait_for() {
   return 1
 }
 
-# wait_gone PATTERN: waits up to 15 s until no visible window's title matches.
+# wait_gone PATTERN: waits up to xdo_steps tenths of a second until no visible window's title matches.
 wait_gone() {
-  for _ in $(seq 150); do
+  for _ in $(seq "$xdo_steps"); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
     sleep 0.1
   done

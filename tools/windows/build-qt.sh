@@ -107,6 +107,8 @@ cd "$build"
 if [ ! -f config.status ]; then
   "$src/qtbase/configure" -prefix "$prefix" "${configure_options[@]}" > configure.log 2>&1 || { tail -n 40 configure.log >&2; exit 1; }
 fi
+# A make that was killed can leave an empty object behind, newer than its source: make would take it as built.
+find . -name '*.o' -size 0 -delete
 make -j"$jobs" > make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
 make install > install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
 touch "$prefix/.complete"

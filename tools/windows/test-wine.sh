@@ -34,6 +34,8 @@ trap 'kill "${pid:-}" 2>/dev/null || true; WINEPREFIX="$work/prefix" /usr/lib/wi
 # Wine links the user's Documents and Desktop to $HOME: a home of its own keeps the real one untouched.
 export HOME=$work/home WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe,mscoree,mshtml=d"
 export LANG=C.UTF-8 # Wine's ANSI code page is then 1252, which has no Chinese: arguments must come through wide
+# Wine starts slowly on a busy machine: the window waits bound a failure at 90 s instead of 15.
+export XDO_WAIT_STEPS=900
 unset LC_ALL LANGUAGE LC_MESSAGES
 mkdir -p "$HOME"
 "$wine" wineboot --init >/dev/null 2>&1 || true
@@ -128,17 +130,16 @@ window_test() {
   main=$(wait_for '^Korvale梅花易数排盘 V3.6') || return 1
   # Keys go to the focused window through XTEST, as a real keyboard's would (Wine may drop sent events).
   xdotool windowfocus --sync "$main"
-  sleep 0.5
+  # A casting writes its result into the title: F8 has been handled once the title changes.
   local before
   before=$(xdotool getwindowname "$main")
   xdotool key F8
-  for _ in $(seq 100); do [ "$(xdotool getwindowname "$main")" != "$before" ] && break; sleep 0.1; done
+  for _ in $(seq "$xdo_steps"); do [ "$(xdotool getwindowname "$main")" != "$before" ] && break; sleep 0.1; done
   [ "$(xdotool getwindowname "$main")" != "$before" ] || { echo "F8 did not cast" >&2; return 1; }
   [ -z "$screenshot" ] || import -window "$main" "$screenshot"
   xdotool key ctrl+s
   local save
   save=$(wait_for '^Korvale梅花-保存$') || return 1
-  sleep 0.5
   xdotool windowfocus --sync "$save"
   # Title, then (Ctrl+Tab leaves a text box) question and outcome, then the save button.
   xdotool type "wine"
@@ -165,9 +166,8 @@ window_test() {
   pid=$!
   main=$(wait_for '^Korvale梅花易数排盘 V3.6') || return 1
   xdotool windowfocus --sync "$main"
-  sleep 0.5
   xdotool key F8
-  for _ in $(seq 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq "$xdo_steps"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     echo "without Velmor.dll the first casting did not end the program" >&2
     return 1
