@@ -10,9 +10,16 @@
 #include <QDir>
 #include <QLibrary>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 namespace {
 
 const char kBaseName[] = "Velmor";
+
+// Preset in every output: the library never writes it, so an output still holding it was left alone.
+constexpr int32_t kUnwritten = INT32_MIN;
 
 QStringList &searchFolders()
 {
@@ -86,29 +93,50 @@ Function CalendarLibrary::resolve(const char *name) const
     return library->isLoaded() ? reinterpret_cast<Function>(library->resolve(name)) : nullptr;
 }
 
-bool CalendarLibrary::fourNums(int year, int month, int day, int hour, int minute, int second,
-                               int *yearPillar, int *monthPillar, int *dayPillar, int *hourPillar)
+bool CalendarLibrary::hasExport(const char *name) const
 {
-    const auto function = resolve<decltype(&::fourNums)>("fourNums");
-    if (function)
-        function(year, month, day, hour, minute, second, yearPillar, monthPillar, dayPillar, hourPillar);
-    return function != nullptr;
+    return library->isLoaded() && library->resolve(name) != nullptr;
 }
 
-bool CalendarLibrary::dastin(int year, int month, int day, int *lunarYear, int *lunarMonth, int *lunarDay,
-                             int *leapFlag)
+PillarsAnswer CalendarLibrary::fourPillars(const SolarInputs &m)
+{
+    PillarsAnswer answer;
+    const auto function = resolve<decltype(&::fourNums)>("fourNums");
+    if (!function)
+        return answer;
+    // Every output starts at a value the library never writes: one still holding it was left alone,
+    // which is how the library refuses a date or time that does not exist.
+    int32_t p[4] = {kUnwritten, kUnwritten, kUnwritten, kUnwritten};
+    function(m.year, m.month, m.day, m.hour, m.minute, m.second, &p[0], &p[1], &p[2], &p[3]);
+    auto all = [&p](auto test) { return std::all_of(std::begin(p), std::end(p), test); };
+    if (all([](int32_t n) { return n >= 1 && n <= 60; }))
+        answer.pillars = FourPillars{p[0], p[1], p[2], p[3]};
+    else if (all([](int32_t n) { return n == 0; })) // a real date beyond the years it covers
+        answer.outsideRange = true;
+    return answer;
+}
+
+std::optional<LunarDate> CalendarLibrary::lunarDate(int year, int month, int day)
 {
     const auto function = resolve<decltype(&::dastin)>("dastin");
-    if (function)
-        function(year, month, day, lunarYear, lunarMonth, lunarDay, leapFlag);
-    return function != nullptr;
+    if (!function)
+        return std::nullopt;
+    int32_t y = kUnwritten, mo = kUnwritten, d = kUnwritten, leap = kUnwritten;
+    function(year, month, day, &y, &mo, &d, &leap);
+    if (y == kUnwritten || mo == kUnwritten || d == kUnwritten || leap == kUnwritten) // refused: nothing written
+        return std::nullopt;
+    return LunarDate{y, mo, d, leap == 1};
 }
 
-bool CalendarLibrary::jqHMS(int year, int term, int *outYear, int *outMonth, int *outDay, int *outHour,
-                            int *outMinute, int *outSecond)
+std::optional<SolarInputs> CalendarLibrary::solarTermMoment(int year, int term)
 {
     const auto function = resolve<decltype(&::jqHMS)>("jqHMS");
-    if (function)
-        function(year, term, outYear, outMonth, outDay, outHour, outMinute, outSecond);
-    return function != nullptr;
+    if (!function)
+        return std::nullopt;
+    int32_t out[6] = {kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten};
+    function(year, term, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5]);
+    // A year or term out of range is answered with 100-01-01 00:00:00; a term's moment always lies in its year.
+    if (out[0] != year || std::find(std::begin(out), std::end(out), kUnwritten) != std::end(out))
+        return std::nullopt;
+    return SolarInputs{out[0], out[1], out[2], out[3], out[4], out[5]};
 }

@@ -9,13 +9,9 @@
 #include <QString>
 
 #include <array>
-#include <climits>
 #include <tuple>
 
 namespace {
-
-// Preset in every output slot: the library never writes it, so a slot still holding it was left alone.
-constexpr int kUnwritten = INT_MIN;
 
 // Moments compare field by field, year first.
 auto key(const SolarInputs &m)
@@ -34,33 +30,25 @@ int readInteger(const QString &text)
 
 Conversion convertLunarTime(CalendarLibrary &library, const SolarInputs &in, LunarTime &time)
 {
-    // Each output goes through a slot preset to kUnwritten and is stored only when written, exactly as if
-    // the library wrote into `time` itself.
-    auto keep = [](int slot, int &target) {
-        if (slot != kUnwritten)
-            target = slot;
-        return slot != kUnwritten;
-    };
     Conversion written;
+    const PillarsAnswer answer = library.fourPillars(in);
+    if (answer.pillars) {
+        time.yearNum = answer.pillars->year;
+        time.monthNum = answer.pillars->month;
+        time.dayNum = answer.pillars->day;
+        time.hourNum = answer.pillars->hour;
+        written.pillars = true;
+    } else if (answer.outsideRange) {
+        time.yearNum = time.monthNum = time.dayNum = time.hourNum = 0;
+    }
 
-    std::array<int, 4> pillars;
-    pillars.fill(kUnwritten);
-    library.fourNums(in.year, in.month, in.day, in.hour, in.minute, in.second,
-                     &pillars[0], &pillars[1], &pillars[2], &pillars[3]);
-    bool fresh = true;
-    int *const targets[4] = {&time.yearNum, &time.monthNum, &time.dayNum, &time.hourNum};
-    for (int i = 0; i < 4; ++i)
-        fresh = keep(pillars[i], *targets[i]) && pillars[i] >= 1 && pillars[i] <= 60 && fresh;
-    written.pillars = fresh; // a moment outside the library's range is answered with four zeros
-
-    std::array<int, 4> lunar;
-    lunar.fill(kUnwritten);
-    library.dastin(in.year, in.month, in.day, &lunar[0], &lunar[1], &lunar[2], &lunar[3]);
-    written.lunarDate = keep(lunar[0], time.lunarYear);
-    keep(lunar[1], time.lunarMonth);
-    keep(lunar[2], time.lunarDay);
-    if (lunar[3] != kUnwritten)
-        time.leapMonth = lunar[3] == 1;
+    if (const std::optional<LunarDate> date = library.lunarDate(in.year, in.month, in.day)) {
+        time.lunarYear = date->year;
+        time.lunarMonth = date->month;
+        time.lunarDay = date->day;
+        time.leapMonth = date->leapMonth;
+        written.lunarDate = true;
+    }
     return written;
 }
 
@@ -99,14 +87,13 @@ void solarTermsAround(CalendarLibrary &library, const SolarInputs &moment, Solar
     order[25] = {y + 1, 23};
 
     for (const auto &[year, number] : order) {
+        const std::optional<SolarInputs> at = library.solarTermMoment(year, number);
+        if (!at) // beyond the library's years
+            continue;
         SolarTerm term;
         term.number = number;
-        SolarInputs &m = term.moment;
-        m.year = kUnwritten;
-        library.jqHMS(year, number, &m.year, &m.month, &m.day, &m.hour, &m.minute, &m.second);
-        if (m.year != year) // out of the library's years (it answers 100-01-01) or not written
-            continue;
-        if (key(m) <= key(moment)) {
+        term.moment = *at;
+        if (key(term.moment) <= key(moment)) {
             *inForce = term;
         } else {
             *next = term;

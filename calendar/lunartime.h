@@ -3,22 +3,12 @@
 // The lunar-time step: date inputs to lunar date and four pillars through the calendar library.
 #pragma once
 
-class CalendarLibrary;
+#include "calendar/calendarlibrary.h"
+
 class QString;
 
-// The Gregorian date and Beijing time as read from the form.
-struct SolarInputs
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;   // [0, 23]
-    int minute = 0; // [0, 59]
-    int second = 0; // [0, 59]
-};
-
-// What the step leaves for casting. Only library outputs change it, so a refused conversion
-// keeps what an earlier one left.
+// What the step leaves for casting. Only the library's answers change it, so a refused conversion
+// keeps what an earlier one left; a moment the library places beyond its years sets the pillars to 0.
 struct LunarTime
 {
     int lunarYear = 0;  // Gregorian number of the year the lunar year begins in
@@ -29,14 +19,17 @@ struct LunarTime
     int monthNum = 0;
     int dayNum = 0;
     int hourNum = 0;
+
+    // Whether a lunar year and a year pillar are known: 0 stands for none in both.
+    bool known() const { return lunarYear != 0 && yearNum != 0; }
 };
 
-// What the library wrote for one moment. A part it did not write keeps the values carried over in
+// What the library answered for one moment. A part it did not answer keeps the values carried over in
 // LunarTime, so these flags tell fresh values from old ones.
 struct Conversion
 {
-    bool pillars = false;   // fourNums wrote four pillars in [1, 60]
-    bool lunarDate = false; // dastin wrote the lunar date
+    bool pillars = false;   // the library gave the four pillars
+    bool lunarDate = false; // the library gave the lunar date
 };
 
 // A solar term as the calendar library numbers them (1 立春 … 22 冬至, then 23 小寒 and 24 大寒 of January)
@@ -50,8 +43,9 @@ struct SolarTerm
 // A field's text as a base-10 integer; 0 for text that is empty, not an integer or beyond 32 bits.
 int readInteger(const QString &text);
 
-// Calls fourNums, then dastin, for the moment `inputs` and stores what they write into `time`; an
-// output the library leaves alone keeps its value, so a refused conversion changes nothing.
+// Asks the library for the four pillars, then the lunar date, of the moment `inputs` and stores its answers
+// into `time`; a part it does not answer keeps its value, so a refused conversion changes nothing, except that
+// a moment beyond the library's years sets the four pillars to 0 (none).
 Conversion convertLunarTime(CalendarLibrary &library, const SolarInputs &inputs, LunarTime &time);
 
 // True when the inputs name a real Gregorian date (year 1–9999) and a time of day.

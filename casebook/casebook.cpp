@@ -112,9 +112,9 @@ json::Value inputsOf(const casting::Casting &c)
     if (in.clockHour != none.clockHour)
         v["clock_hour"] = in.clockHour;
     json::Value raw = json::Value::array();
-    raw.push_back(qint64(c.reduction.raw.shang));
-    raw.push_back(qint64(c.reduction.raw.xia));
-    raw.push_back(qint64(c.reduction.raw.dong));
+    raw.push_back(qint64(c.reduction.raw.upper));
+    raw.push_back(qint64(c.reduction.raw.lower));
+    raw.push_back(qint64(c.reduction.raw.moving));
     v["raw"] = raw;
     number("hour_number", c.hourNumber);
     return v;
@@ -130,9 +130,9 @@ bool rawOf(const QString &inputs, casting::RawNumbers *raw)
     if (!r.is_array() || r.size() != 3 || !r[0].is_number_integer() || !r[1].is_number_integer()
         || !r[2].is_number_integer())
         return false;
-    raw->shang = r[0].get<qint64>();
-    raw->xia = r[1].get<qint64>();
-    raw->dong = r[2].get<qint64>();
+    raw->upper = r[0].get<qint64>();
+    raw->lower = r[1].get<qint64>();
+    raw->moving = r[2].get<qint64>();
     return true;
 }
 
@@ -220,11 +220,11 @@ struct Key
 {
     int upper, lower, moving, method, posture;
     bool qianKun;
-    qint64 rawDong;
+    qint64 rawMoving;
     bool operator==(const Key &o) const
     {
         return upper == o.upper && lower == o.lower && moving == o.moving && method == o.method
-            && posture == o.posture && qianKun == o.qianKun && rawDong == o.rawDong;
+            && posture == o.posture && qianKun == o.qianKun && rawMoving == o.rawMoving;
     }
 };
 
@@ -234,7 +234,7 @@ uint qHash(const Key &k, uint seed = 0)
     const quint64 fields = quint64(uint(k.upper)) | quint64(uint(k.lower)) << 4 | quint64(uint(k.moving)) << 8
                            | quint64(uint(k.method)) << 12 | quint64(uint(k.posture)) << 24
                            | quint64(k.qianKun) << 56;
-    return ::qHash(fields ^ (quint64(k.rawDong) * 1000003u), seed);
+    return ::qHash(fields ^ (quint64(k.rawMoving) * 1000003u), seed);
 }
 
 QString pText(double p)
@@ -378,15 +378,15 @@ Statistics compute(const QVector<records::Case> &cases, const records::LinkCount
         const bool hasMethod = methodOf(c.facts.method, &method);
         // Only a casting with a total needs its own reading; every other one shares the reading of its
         // hexagram and options.
-        qint64 rawDong = 0;
+        qint64 rawMoving = 0;
         if (hasMethod && casting::hasCastingTotal(method)) {
             casting::RawNumbers raw;
             if (rawOf(c.facts.inputs, &raw))
-                rawDong = raw.dong;
+                rawMoving = raw.moving;
         }
-        const Key key{c.upper, c.lower, c.moving, rawDong ? int(method) : -1,
-                      rawDong ? int(postureOf(c.facts.posture)) : 0, c.facts.qianKunNuclearFromChanged.value_or(false),
-                      rawDong};
+        const Key key{c.upper, c.lower, c.moving, rawMoving ? int(method) : -1,
+                      rawMoving ? int(postureOf(c.facts.posture)) : 0, c.facts.qianKunNuclearFromChanged.value_or(false),
+                      rawMoving};
         auto it = readings.find(key);
         if (it == readings.end()) {
             castingOf(c, &casting, &options);

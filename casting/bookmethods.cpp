@@ -338,7 +338,7 @@ bool countSentences(const Input &in, const QStringList &sentences, WordsCount *c
             w.characters[sentence.first + k] = counted.characters.at(k);
         if (!ok)
             return refused(partWhy, partPosition < 0 ? -1 : sentence.first + partPosition);
-        sentence.number = numbers.dong;
+        sentence.number = numbers.moving;
         if (w.rule == WordsRule::FirstSentence) {
             w.upperCount = counted.upperCount;
             w.splitLeft = counted.splitLeft;

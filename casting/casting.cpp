@@ -7,7 +7,6 @@
 #include "casting/castingsteps.h"
 #include "calendar/calendarlibrary.h"
 #include "calendar/names.h"
-#include "language/language.h"
 
 #include <QHash>
 #include <QMutex>
@@ -58,7 +57,7 @@ Casting refuse(Casting c, Refusal why, int position)
 {
     c.refusal = why;
     c.refusalPosition = position;
-    c.shang = c.xia = c.dong = 0;
+    c.upper = c.lower = c.moving = 0;
     return c;
 }
 
@@ -66,14 +65,14 @@ Casting finish(Casting c, const RawNumbers &raw)
 {
     const Reduction r = reduce(raw);
     c.reduction = r;
-    c.trace << traceLine({number(r.raw.shang), number(r.raw.xia), number(r.raw.dong)})
-            << traceLine({number(r.remShang), number(r.remXia), number(r.remDong)})
-            << traceLine({QStringLiteral("上:"), number(r.shang), QStringLiteral("下:"), number(r.xia),
-                     QStringLiteral("动:"), number(r.dong)});
-    c.shang = r.shang;
-    c.xia = r.xia;
-    c.dong = r.dong;
-    c.hexagrams = hexagram::derive(c.shang, c.xia, c.dong);
+    c.trace << traceLine({number(r.raw.upper), number(r.raw.lower), number(r.raw.moving)})
+            << traceLine({number(r.remUpper), number(r.remLower), number(r.remMoving)})
+            << traceLine({QStringLiteral("上:"), number(r.upper), QStringLiteral("下:"), number(r.lower),
+                     QStringLiteral("动:"), number(r.moving)});
+    c.upper = r.upper;
+    c.lower = r.lower;
+    c.moving = r.moving;
+    c.hexagrams = hexagram::derive(c.upper, c.lower, c.moving);
     return c;
 }
 
@@ -94,13 +93,13 @@ Casting takeRecord(Casting c)
         return refuse(c, Refusal::BadRecord);
     Reduction &r = c.reduction;
     r.raw = {in.recordUpper, in.recordLower, in.recordMoving};
-    r.remShang = in.recordUpper % 8;
-    r.remXia = in.recordLower % 8;
-    r.remDong = in.recordMoving % 6;
-    c.shang = r.shang = in.recordUpper;
-    c.xia = r.xia = in.recordLower;
-    c.dong = r.dong = in.recordMoving;
-    c.hexagrams = hexagram::derive(c.shang, c.xia, c.dong);
+    r.remUpper = in.recordUpper % 8;
+    r.remLower = in.recordLower % 8;
+    r.remMoving = in.recordMoving % 6;
+    c.upper = r.upper = in.recordUpper;
+    c.lower = r.lower = in.recordLower;
+    c.moving = r.moving = in.recordMoving;
+    c.hexagrams = hexagram::derive(c.upper, c.lower, c.moving);
     return c;
 }
 
@@ -147,7 +146,7 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
     solarTermsAround(library, c.moment, &c.term, &c.nextTerm);
 
     const LunarTime &t = c.calendar;
-    const bool calendarData = t.lunarYear != 0 && t.yearNum != 0;
+    const bool calendarData = t.known();
     c.hourNumber = calendar::branchNumber(t.hourNum); // an hour pillar of 0 gives 12, as the characters method expects
     if (input.clockHour && library.isLoaded() && !c.fresh.pillars && isValidMoment(c.moment)) {
         c.hourNumber = clockBranch(c.moment.hour);
@@ -162,14 +161,13 @@ Casting cast(const Input &input, CalendarLibrary &library, const LunarTime &carr
             return refuse(c, Refusal::NoCharacters);
         c.trace << traceLine({QStringLiteral("起卦方式:"),
                          QString::fromUtf8(text.size() == 1 ? kOneCharacterText : kCharactersText)});
-        c.strokeTable = input.strokeTable.value_or(
-            language::current() == language::Language::Traditional ? StrokeTable::Traditional : StrokeTable::Simplified);
+        c.strokeTable = input.script == Script::Traditional ? StrokeTable::Traditional : StrokeTable::Simplified;
         raw = fromCharacters(text, c.hourNumber, c.strokeTable);
         break;
     }
     case Method::Random:
-        raw.shang = randNum(1, 64);
-        raw.xia = randNum(1, 64);
+        raw.upper = randNum(1, 64);
+        raw.lower = randNum(1, 64);
         break;
     case Method::Record:
         return takeRecord(c);

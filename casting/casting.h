@@ -5,6 +5,7 @@
 
 #include "casting/castingmath.h"
 #include "casting/hexagram.h"
+#include "casting/script.h"
 #include "casting/tones.h"
 #include "calendar/lunartime.h"
 
@@ -112,7 +113,7 @@ struct WordCharacter
 {
     char32_t code = 0;
     int strokes = 0; // a split's two given parts may add up beyond 32 bits: then the largest int, the raw
-                     // numbers (RawNumbers::dong) keeping the exact sum
+                     // numbers (RawNumbers::moving) keeping the exact sum
     Origin strokesOrigin = Origin::LookedUp;
     Tone tone = Tone::Unknown;
     Origin toneOrigin = Origin::LookedUp;
@@ -141,9 +142,10 @@ struct Input
     int second = 0; // [0, 59]
     QString numbers;    // Method::Numbers: numbers separated by "."
     QString characters; // Method::Characters: taken whole, one stroke count per UTF-16 code unit
-    // Method::Characters: the stroke table; none: the one of the language in force (the traditional
-    // counts under traditional Chinese, the simplified table otherwise).
-    std::optional<StrokeTable> strokeTable;
+    // Method::Characters: the script the characters are counted in (the traditional counts for
+    // traditional Chinese, the simplified table otherwise). Windows and command lines pass the
+    // language in force.
+    Script script = Script::Simplified;
     int recordUpper = 0, recordLower = 0, recordMoving = 0; // Method::Record and Method::Lines
 
     // The book's methods. Their hour comes from the moment in the date fields, or from an hour branch
@@ -187,8 +189,8 @@ struct Casting
     Refusal refusal = Refusal::None;
     int refusalPosition = -1; // the character (0-based, white space left out) or number a refusal names
     Reduction reduction{}; // raw sums, remainders and the record; valid only when not refused
-    int shang = 0, xia = 0, dong = 0; // the casting record: 1–8, 1–8, 1–6, or 0/0/0 when refused
-    hexagram::Derived hexagrams{};    // valid only when not refused
+    int upper = 0, lower = 0, moving = 0; // the casting record: 1–8, 1–8, 1–6, or 0/0/0 when refused
+    hexagram::Derived hexagrams{};        // valid only when not refused
 
     // The casting trace: the two lines of the lunar-time step, then the casting's own lines.
     QStringList lunarTrace;

@@ -52,13 +52,13 @@ RawNumbers fromCharacters(const QString &text, int hourNumber, StrokeTable table
     RawNumbers raw;
     const int n = text.size();
     if (n == 1) {
-        raw.shang = characterStrokes(text.at(0), table);
-        raw.xia = hourNumber;
+        raw.upper = characterStrokes(text.at(0), table);
+        raw.lower = hourNumber;
         return raw;
     }
     const int half = n / 2;
     for (int i = 0; i < n; ++i)
-        (i < half ? raw.shang : raw.xia) += characterStrokes(text.at(i), table);
+        (i < half ? raw.upper : raw.lower) += characterStrokes(text.at(i), table);
     return raw;
 }
 
@@ -68,38 +68,38 @@ RawNumbers fromNumbers(const QString &text, int hourNumber)
     RawNumbers raw;
     const int n = parts.size();
     if (n == 1) {
-        raw.shang = parts.first().toInt(nullptr, 10);
-        raw.xia = hourNumber;
+        raw.upper = parts.first().toInt(nullptr, 10);
+        raw.lower = hourNumber;
         return raw;
     }
     const int half = n / 2;
     for (int i = 0; i < n; ++i)
-        (i < half ? raw.shang : raw.xia) += parts.at(i).toInt(nullptr, 10); // 0 when it does not convert
+        (i < half ? raw.upper : raw.lower) += parts.at(i).toInt(nullptr, 10); // 0 when it does not convert
     return raw;
 }
 
 RawNumbers fromFourPillars(int yearNumber, int lunarMonth, int lunarDay, int hourNumber)
 {
     RawNumbers raw;
-    raw.shang = qint64(yearNumber) + lunarMonth + lunarDay;
-    raw.xia = raw.shang + hourNumber;
-    raw.dong = raw.xia;
+    raw.upper = qint64(yearNumber) + lunarMonth + lunarDay;
+    raw.lower = raw.upper + hourNumber;
+    raw.moving = raw.lower;
     return raw;
 }
 
 RawNumbers fromHourMinute(int hour, int minute)
 {
     RawNumbers raw;
-    raw.shang = hour;
-    raw.xia = minute;
+    raw.upper = hour;
+    raw.lower = minute;
     return raw;
 }
 
 RawNumbers fromHourMinuteDigits(int hour, int minute)
 {
     RawNumbers raw;
-    raw.shang = hour / 10 + hour % 10;
-    raw.xia = minute / 10 + minute % 10;
+    raw.upper = hour / 10 + hour % 10;
+    raw.lower = minute / 10 + minute % 10;
     return raw;
 }
 
@@ -136,24 +136,24 @@ RawNumbers fromChiCun(qint64 chi, qint64 cun, int hourNumber)
 RawNumbers fromLunarDate(int yearBranch, int month, int day, qint64 added, int hourNumber)
 {
     RawNumbers raw = fromFourPillars(yearBranch, month, day, hourNumber);
-    raw.shang += added;
-    raw.xia += added;
-    raw.dong += added;
+    raw.upper += added;
+    raw.lower += added;
+    raw.moving += added;
     return raw;
 }
 
 Reduction reduce(RawNumbers raw)
 {
-    if (raw.dong == 0)
-        raw.dong = raw.shang + raw.xia;
+    if (raw.moving == 0)
+        raw.moving = raw.upper + raw.lower;
     Reduction r;
     r.raw = raw;
-    r.remShang = remainder(raw.shang, 8);
-    r.remXia = remainder(raw.xia, 8);
-    r.remDong = remainder(raw.dong, 6);
-    r.shang = r.remShang == 0 ? 8 : r.remShang;
-    r.xia = r.remXia == 0 ? 8 : r.remXia;
-    r.dong = r.remDong == 0 ? 6 : r.remDong;
+    r.remUpper = remainder(raw.upper, 8);
+    r.remLower = remainder(raw.lower, 8);
+    r.remMoving = remainder(raw.moving, 6);
+    r.upper = r.remUpper == 0 ? 8 : r.remUpper;
+    r.lower = r.remLower == 0 ? 8 : r.remLower;
+    r.moving = r.remMoving == 0 ? 6 : r.remMoving;
     return r;
 }
 

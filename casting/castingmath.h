@@ -17,17 +17,17 @@ enum class StrokeTable { Simplified, Traditional };
 // fields can hold overflows. A moving number of 0 means "upper + lower" (filled in by reduce).
 struct RawNumbers
 {
-    qint64 shang = 0;
-    qint64 xia = 0;
-    qint64 dong = 0;
+    qint64 upper = 0;
+    qint64 lower = 0;
+    qint64 moving = 0;
 };
 
 // The reduction of raw numbers to a casting record, with its intermediate values for the trace.
 struct Reduction
 {
-    RawNumbers raw;             // after the moving number was filled in
-    int remShang, remXia, remDong; // remainders mod 8, 8, 6: [0, 7], [0, 7], [0, 5]
-    int shang, xia, dong;       // [1, 8], [1, 8], [1, 6]
+    RawNumbers raw;                    // after the moving number was filled in
+    int remUpper, remLower, remMoving; // remainders mod 8, 8, 6: [0, 7], [0, 7], [0, 5]
+    int upper, lower, moving;          // [1, 8], [1, 8], [1, 6]
 };
 
 // Method texts carried by the casting trace.

@@ -234,10 +234,10 @@ QString figureWord(Figure figure)
     return translated(kFigureWords[int(figure)]);
 }
 
-Derived derive(int shang, int xia, int dong)
+Derived derive(int upper, int lower, int moving)
 {
-    const Lines p = primaryLines(shang, xia);
-    return {p, nuclear(p), changed(p, dong), opposite(p), reversed(p)};
+    const Lines p = primaryLines(upper, lower);
+    return {p, nuclear(p), changed(p, moving), opposite(p), reversed(p)};
 }
 
 } // namespace hexagram

@@ -69,10 +69,10 @@ const char *trigramNameIn(int n, bool traditional);
 // The name followed by the trigram's symbol (乾☰ … 坤☷); empty for a number that is not 1–8.
 QString trigramWithSymbol(int n);
 
-// True when (shang, xia, dong) is a casting record that can be shown: 1–8, 1–8, 1–6.
-constexpr bool isValidRecord(int shang, int xia, int dong)
+// True when (upper, lower, moving) is a casting record that can be shown: 1–8, 1–8, 1–6.
+constexpr bool isValidRecord(int upper, int lower, int moving)
 {
-    return isTrigramNumber(shang) && isTrigramNumber(xia) && isLineNumber(dong);
+    return isTrigramNumber(upper) && isTrigramNumber(lower) && isLineNumber(moving);
 }
 
 // The primary lines of upper and lower trigram (both 1–8).
@@ -88,6 +88,6 @@ Lines opposite(const Lines &primary);
 Lines reversed(const Lines &primary);
 
 // All five hexagrams of a record; the record must be valid (isValidRecord).
-Derived derive(int shang, int xia, int dong);
+Derived derive(int upper, int lower, int moving);
 
 } // namespace hexagram

@@ -8,6 +8,7 @@
 #include "casting/methods.h"
 #include "casting/refusals.h"
 #include "language/language.h"
+#include "reading/script.h"
 #include "terminal/terminal.h"
 
 #include <QCommandLineParser>
@@ -359,6 +360,7 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
     Request request;
     casting::Input &in = request.input;
     in.clockHour = true; // a moment outside the library's range still has its hour
+    in.script = reading::currentScript(); // characters are counted in the script of the language in force
     if (isSet("add")) {
         if (!readWhole(value("add"), &in.added) || in.added < 1)
             return badInput(translate("zorvin-cast", "the added number must be a whole number of 1 or more: %1")

@@ -416,6 +416,18 @@ int main(int argc, char **argv)
             return usage(translate("zorvin-records", "--wait takes a number of seconds from 0 to 86400"));
         records::Store::setBusyTimeout(int(seconds * 1000));
     }
+    // A handshake for tests that hold the database while this program waits for it: with
+    // ZORVIN_RECORDS_WAIT_NOTICES set, a line on the standard error output says when the program
+    // begins to wait ("waiting: the database is held") and each time the holder makes progress
+    // ("waiting: the holder made progress"). Not for users: the lines are English and unescaped.
+    if (qEnvironmentVariableIsSet("ZORVIN_RECORDS_WAIT_NOTICES")) {
+        records::Store::setWaitObserver([](records::Store::WaitEvent event) {
+            std::fputs(event == records::Store::WaitEvent::Waiting ? "waiting: the database is held\n"
+                                                                    : "waiting: the holder made progress\n",
+                       stderr);
+            std::fflush(stderr);
+        });
+    }
 
     console::Output out;
     out.openStandardOutput();

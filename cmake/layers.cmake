@@ -10,7 +10,7 @@ set(ZORVIN_LAYERS
   "language  : terminal"
   "calendar  : velmor"
   "json      : terminal"
-  "casting   : calendar language terminal"
+  "casting   : calendar terminal"
   "reading   : calendar casting json language"
   "records   : casting json"
   "casebook  : calendar casting json language reading records"

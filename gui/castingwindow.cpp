@@ -296,7 +296,7 @@ void CastingWindow::showOutcome()
     }
     case Outcome::Cast:
         if (lastCasting.isCast())
-            showMessage(tr("已起卦：%1，第%2爻动。").arg(hexagram::name(lastCasting.hexagrams.primary)).arg(lastCasting.dong),
+            showMessage(tr("已起卦：%1，第%2爻动。").arg(hexagram::name(lastCasting.hexagrams.primary)).arg(lastCasting.moving),
                         false);
         else
             showMessage(refusalText(lastCasting), true);

@@ -207,7 +207,7 @@ void ReadingWindow::render()
     const casting::Casting &c = current.casting;
     for (const hexagram::Figure f : hexagram::figures)
         document->addResource(QTextDocument::ImageResource, QUrl(reading::figureImageName(int(f))),
-                              figureImage(hexagram::linesOf(c.hexagrams, f), f == hexagram::Figure::Primary ? c.dong : 0,
+                              figureImage(hexagram::linesOf(c.hexagrams, f), f == hexagram::Figure::Primary ? c.moving : 0,
                                           scale));
     document->markContentsDirty(0, document->characterCount());
 }

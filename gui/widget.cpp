@@ -17,6 +17,7 @@
 #include "version.h"
 #include "calendar/names.h"
 #include "casebook/casebook.h"
+#include "reading/script.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -277,9 +278,9 @@ void Widget::showRecord(int upper, int lower, int moving)
 
 void Widget::display(const casting::Casting &casting, const QString &question)
 {
-    shang = casting.shang;
-    xia = casting.xia;
-    dong = casting.dong;
+    shang = casting.upper;
+    xia = casting.lower;
+    dong = casting.moving;
     showGua();
     setShown(casting, question);
 }
@@ -373,6 +374,7 @@ void Widget::showContextMenu(const QPoint &pos)
 casting::Input Widget::formInput() const
 {
     casting::Input in;
+    in.script = reading::currentScript(); // characters are counted in the script of the language in force
     if (ui->radioButton_chiness->isChecked())
         in.method = casting::Method::Characters;
     else if (ui->radioButton_srand->isChecked())
@@ -419,7 +421,7 @@ void Widget::on_pushButton_star_clicked()
     for (const QString &line : c.lunarTrace)
         trace(line);
 
-    const bool calendarData = lunarYear != 0 && yearNum != 0;
+    const bool calendarData = lunarTime.known();
     QStringList pillars;
     for (const int n : {yearNum, monthNum, dayNum, hourNum})
         pillars << calendar::ganzhiName(n);
@@ -450,7 +452,7 @@ void Widget::on_pushButton_save_clicked()
     // Top-level, application-modal and self-deleting: the main window hears nothing back.
     auto *dialog = new Save(shang, xia, dong, guaName(ui->label_ben), ui->lineEdit_what->text());
     // The casting on display is what is saved; its facts go with the row for the case book.
-    if (hasShown && shown.isCast() && shown.shang == shang && shown.xia == xia && shown.dong == dong) {
+    if (hasShown && shown.isCast() && shown.upper == shang && shown.lower == xia && shown.moving == dong) {
         reading::Options options;
         if (readingWindow())
             options = readingWindow()->options();

@@ -73,6 +73,8 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
     // Punctuation a line of items may not end with.
     const QString badEnds = QStringLiteral("。，；：？！、,.;:?!");
     const QChar separator(0x3001); // 、
+    const QChar noteOpen(0xFF08);  // （
+    const QChar noteClose(0xFF09); // ）
 
     ImagesParse parse;
     int seen = 0;        // trigrams begun so far, in file order
@@ -145,6 +147,16 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
                 if (c.isSpace())
                     return failure(entry.number, QStringLiteral("%1: white space in \"%2\"").arg(label, item));
             }
+            for (const QChar c : item) {
+                if (c.unicode() < 0x80)
+                    return failure(entry.number, QStringLiteral("%1: ASCII in \"%2\"").arg(label, item));
+            }
+            // A note on an item is one "（…）" that ends it.
+            const int opens = item.count(noteOpen);
+            if (opens != item.count(noteClose) || opens > 1 || (opens == 1 && !item.endsWith(noteClose))) {
+                return failure(entry.number,
+                               QStringLiteral("%1: a note in \"%2\" is not one \"（…）\" at its end").arg(label, item));
+            }
         }
         parse.trigrams[current].lines.append({ImageCategory(category), items});
     }
@@ -153,6 +165,9 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         return failure(endLine, problem);
     if (seen < 8)
         return failure(endLine, QStringLiteral("[%1] is missing").arg(fileTrigramName(kFileTrigrams[seen], s)));
+    const QString unended = missingFinalNewline(utf8);
+    if (!unended.isEmpty())
+        return failure(endLine - 1, unended);
     return parse;
 }
 

@@ -54,11 +54,13 @@ struct ImagesParse
     QString error;                         // empty when well formed
 };
 
-// Parses an images file in the given script (the format is described at the top of reading/images.txt).
+// Parses an images file in the given script (the format is described at the top of reading/images.txt);
+// this parser is the format's definition, which tools/check_meihua_data.py builds on.
 // Well formed only if it is valid UTF-8 and holds the eight trigrams once each, in the file's order
 // (乾 坤 震 巽 坎 离 艮 兑), every one with the book's 27 categories and 说卦, labels of its own script in
-// category order, each line with items separated by "、", none empty or holding white space, and no
-// punctuation at the end of a line. Stops at the first fault and reports it with its line.
+// category order, each line with items separated by "、", none empty or holding white space or ASCII,
+// a note on an item only as one "（…）" at its end, no punctuation at the end of a line, and a newline
+// after the last line. Stops at the first fault and reports it with its line.
 ImagesParse parseImages(const QByteArray &utf8, Script script);
 
 // The compiled-in file of a script (":/reading/images.txt" or ":/reading/images-hant.txt").

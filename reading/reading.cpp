@@ -142,7 +142,7 @@ Timing timingOf(const casting::Casting &c, const Options &options, const QVector
     Timing t;
     t.kind = castingKind(c.input.method);
     if (casting::hasCastingTotal(c.input.method)) {
-        t.count = c.reduction.raw.dong;
+        t.count = c.reduction.raw.moving;
         t.totalKind = takesPosture(c.input.method) ? TotalKind::Posture : TotalKind::WholeHexagram;
     }
     if (t.totalKind == TotalKind::Posture) {
@@ -413,18 +413,18 @@ QString gradeName(Grade g)
     return QString();
 }
 
-TiYong tiYong(int shang, int xia, int dong)
+TiYong tiYong(int upper, int lower, int moving)
 {
-    return dong <= 3 ? TiYong{shang, xia} : TiYong{xia, shang};
+    return moving <= 3 ? TiYong{upper, lower} : TiYong{lower, upper};
 }
 
-QVector<RelationRow> relations(const hexagram::Derived &h, int dong)
+QVector<RelationRow> relations(const hexagram::Derived &h, int moving)
 {
     const int upper = hexagram::upperTrigram(h.primary);
     const int lower = hexagram::lowerTrigram(h.primary);
-    const TiYong ty = tiYong(upper, lower, dong);
+    const TiYong ty = tiYong(upper, lower, moving);
     const Element ti = trigramElement(ty.ti);
-    const int changed = dong <= 3 ? hexagram::lowerTrigram(h.changed) : hexagram::upperTrigram(h.changed);
+    const int changed = moving <= 3 ? hexagram::lowerTrigram(h.changed) : hexagram::upperTrigram(h.changed);
     const std::pair<Stage, int> rows[] = {
         {Stage::Primary, ty.yong},
         {Stage::Nuclear, hexagram::upperTrigram(h.nuclear)},
@@ -445,7 +445,7 @@ Reading read(const casting::Casting &c, const Options &options)
     Reading r;
     r.casting = c;
     r.options = options;
-    r.tiYong = tiYong(c.shang, c.xia, c.dong);
+    r.tiYong = tiYong(c.upper, c.lower, c.moving);
     // 乾坤无互，互其变卦: the only two hexagrams that are their own nuclear hexagram.
     const int upper = hexagram::upperTrigram(c.hexagrams.primary);
     const bool qianOrKun = upper == hexagram::lowerTrigram(c.hexagrams.primary) && (upper == 1 || upper == 8);
@@ -453,15 +453,15 @@ Reading read(const casting::Casting &c, const Options &options)
     r.nuclear = r.nuclearFromChanged ? hexagram::nuclear(c.hexagrams.changed) : c.hexagrams.nuclear;
     hexagram::Derived used = c.hexagrams;
     used.nuclear = r.nuclear;
-    r.relations = relations(used, c.dong);
+    r.relations = relations(used, c.moving);
 
     const HexagramTexts &primary = classicTexts(c.hexagrams.primary);
     const HexagramTexts &changed = classicTexts(c.hexagrams.changed);
     r.texts.name = primary.name;
     r.texts.judgement = primary.judgement;
     r.texts.image = primary.image;
-    if (c.dong >= 1 && c.dong <= 6)
-        r.texts.movingLine = primary.lines[c.dong - 1];
+    if (c.moving >= 1 && c.moving <= 6)
+        r.texts.movingLine = primary.lines[c.moving - 1];
     r.texts.extra = primary.extra;
     r.texts.changedName = changed.name;
     r.texts.changedJudgement = changed.judgement;

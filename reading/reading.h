@@ -60,7 +60,7 @@ struct TiYong
     int ti = 0;   // trigram number 1–8
     int yong = 0;
 };
-TiYong tiYong(int shang, int xia, int dong);
+TiYong tiYong(int upper, int lower, int moving);
 
 // One trigram set against 体.
 struct RelationRow
@@ -273,6 +273,6 @@ Reading read(const casting::Casting &casting, const Options &options = Options()
 
 // The relations with 体 in their order: 用; the nuclear hexagram's upper, then lower trigram; the changed
 // hexagram's trigram on 用's side.
-QVector<RelationRow> relations(const hexagram::Derived &hexagrams, int dong);
+QVector<RelationRow> relations(const hexagram::Derived &hexagrams, int moving);
 
 } // namespace reading

@@ -115,7 +115,7 @@ QString wordsDerivation(const casting::Casting &c)
         const casting::WordCharacter &ch = w.characters.first();
         return QCoreApplication::translate("reading", "「%1」左边 %2 画（上卦），右边 %3 画（下卦），共 %4 画（动爻）；"
                                                       "左右%5，笔画%6")
-            .arg(QString::fromUcs4(&ch.code, 1), n(w.splitLeft), n(w.splitRight), n(raw.dong),
+            .arg(QString::fromUcs4(&ch.code, 1), n(w.splitLeft), n(w.splitRight), n(raw.moving),
                  w.splitOrigin == casting::Origin::Given
                      ? QCoreApplication::translate("reading", "给定")
                      : QCoreApplication::translate("reading", "按部首查得（部首在左时方准，可另给出）"),
@@ -124,7 +124,7 @@ QString wordsDerivation(const casting::Casting &c)
     }
     if (w.rule == casting::WordsRule::CharacterCounts)
         return QCoreApplication::translate("reading", "前 %1 字（上卦），后 %2 字（下卦），共 %3 字（动爻）")
-            .arg(n(raw.shang), n(raw.xia), n(count));
+            .arg(n(raw.upper), n(raw.lower), n(count));
     const bool byTone = w.rule == casting::WordsRule::Tones;
     QStringList upper, lower;
     for (int i = 0; i < count; ++i)
@@ -134,7 +134,7 @@ QString wordsDerivation(const casting::Casting &c)
         return items.size() == 1 ? items.first() : items.join(QStringLiteral(" + ")) + QStringLiteral(" = ") + n(sum) + unit;
     };
     return QCoreApplication::translate("reading", "%1（上卦），%2（下卦），共 %3%4（动爻）")
-        .arg(part(upper, raw.shang), part(lower, raw.xia), n(raw.dong), unit);
+        .arg(part(upper, raw.upper), part(lower, raw.lower), n(raw.moving), unit);
 }
 
 // The characters of one sentence of 为人占.
@@ -185,7 +185,7 @@ QString sentencesDerivation(const casting::Casting &c)
                      .arg(named, counted);
     }
     return QCoreApplication::translate("reading", "%1；%2；%3 + %4 = %5（动爻）")
-        .arg(parts.at(0), parts.at(1), n(raw.shang), n(raw.xia), n(raw.dong));
+        .arg(parts.at(0), parts.at(1), n(raw.upper), n(raw.lower), n(raw.moving));
 }
 
 // The book's methods: the arithmetic of each, with where every number came from.
@@ -196,29 +196,29 @@ QString bookDerivation(const casting::Casting &c)
     switch (in.method) {
     case Method::Count:
         return QCoreApplication::translate("reading", "物数 %1（上卦），%2（下卦），%1 + %3 = %4（动爻）")
-            .arg(n(raw.shang), bookHourText(c), n(c.hourNumber), n(raw.dong));
+            .arg(n(raw.upper), bookHourText(c), n(c.hourNumber), n(raw.moving));
     case Method::Sound:
         return QCoreApplication::translate("reading", "声数 %1（上卦），%1 + %2 = %3（下卦、动爻）")
-            .arg(n(raw.shang), bookHourText(c), n(raw.xia));
+            .arg(n(raw.upper), bookHourText(c), n(raw.lower));
     case Method::Counts:
         return QCoreApplication::translate("reading", "前数 %1（上卦），后数 %2（下卦），%1 + %2 + %3 = %4（动爻）")
-            .arg(n(raw.shang), n(raw.xia), bookHourText(c), n(raw.dong));
+            .arg(n(raw.upper), n(raw.lower), bookHourText(c), n(raw.moving));
     case Method::Object:
         return QCoreApplication::translate("reading", "物卦%1（上卦），方卦%2（下卦），%3 + %4 + %5 = %6（动爻）")
             .arg(trigramNumberText(in.object), trigramNumberText(in.direction), n(in.object), n(in.direction),
-                 bookHourText(c), n(raw.dong));
+                 bookHourText(c), n(raw.moving));
     case Method::ZhangChi:
         return QCoreApplication::translate("reading", "%1 丈（上卦），%2 尺（下卦），%1 + %2 = %3（动爻，不加时；寸不用）")
-            .arg(n(raw.shang), n(raw.xia), n(raw.dong));
+            .arg(n(raw.upper), n(raw.lower), n(raw.moving));
     case Method::ChiCun:
         return QCoreApplication::translate("reading", "%1 尺（上卦），%2 寸（下卦），%1 + %2 + %3 = %4（动爻；分不用）")
-            .arg(n(raw.shang), n(raw.xia), bookHourText(c), n(raw.dong));
+            .arg(n(raw.upper), n(raw.lower), bookHourText(c), n(raw.moving));
     case Method::Lunar: {
         const QString added = in.added == 0 ? QString()
                                             : QCoreApplication::translate("reading", " + 加数 %1").arg(n(in.added));
         return QCoreApplication::translate("reading", "年支%1 %2 + 月 %3 + 日 %4%5 = %6（上卦）；%6 + %7 = %8（下卦、动爻）")
             .arg(calendar::branchName(in.lunarYearBranch), n(in.lunarYearBranch), n(in.lunarMonth), n(in.lunarDay),
-                 added, n(raw.shang), bookHourText(c), n(raw.xia));
+                 added, n(raw.upper), bookHourText(c), n(raw.lower));
     }
     case Method::Words:
         return wordsDerivation(c);
@@ -226,7 +226,7 @@ QString bookDerivation(const casting::Casting &c)
         return sentencesDerivation(c);
     case Method::Lines:
         return QCoreApplication::translate("reading", "直接给出：上卦 %1，下卦 %2，动爻 %3")
-            .arg(n(raw.shang), n(raw.xia), n(raw.dong));
+            .arg(n(raw.upper), n(raw.lower), n(raw.moving));
     default:
         break;
     }
@@ -247,42 +247,42 @@ QString derivationText(const casting::Casting &c)
             return QCoreApplication::translate("reading", "年支%1 %2 + 农历月 %3 + 农历日 %4 + 加数 %5 = %6（上卦）；"
                                                           "%6 + %7 = %8（下卦、动爻）")
                 .arg(calendar::branchName(c.yearNumber), n(c.yearNumber), n(c.calendar.lunarMonth),
-                     n(c.calendar.lunarDay), n(in.added), n(raw.shang), hourBranchText(c), n(raw.xia));
+                     n(c.calendar.lunarDay), n(in.added), n(raw.upper), hourBranchText(c), n(raw.lower));
         return QCoreApplication::translate("reading", "年支%1 %2 + 农历月 %3 + 农历日 %4 = %5（上卦）；%5 + %6 = %7（下卦、动爻）")
             .arg(calendar::branchName(c.yearNumber), n(c.yearNumber), n(c.calendar.lunarMonth), n(c.calendar.lunarDay),
-                 n(raw.shang), hourBranchText(c), n(raw.xia));
+                 n(raw.upper), hourBranchText(c), n(raw.lower));
     case Method::HourMinute:
         return QCoreApplication::translate("reading", "时 %1（上卦），分 %2（下卦），时 + 分 = %3（动爻）")
-            .arg(n(in.hour), n(in.minute), n(raw.dong));
+            .arg(n(in.hour), n(in.minute), n(raw.moving));
     case Method::HourMinuteDigits:
         return QCoreApplication::translate("reading", "时 %1 → %2（上卦），分 %3 → %4（下卦），和 %5（动爻）")
-            .arg(n(in.hour), n(raw.shang), n(in.minute), n(raw.xia), n(raw.dong));
+            .arg(n(in.hour), n(raw.upper), n(in.minute), n(raw.lower), n(raw.moving));
     case Method::Random:
         return QCoreApplication::translate("reading", "随机 %1（上卦），随机 %2（下卦），和 %3（动爻）")
-            .arg(n(raw.shang), n(raw.xia), n(raw.dong));
+            .arg(n(raw.upper), n(raw.lower), n(raw.moving));
     case Method::Numbers: {
         const QStringList parts = in.numbers.split(QLatin1Char('.'));
         if (parts.size() == 1)
             return QCoreApplication::translate("reading", "数 %1（上卦），%2（下卦），和 %3（动爻）")
-                .arg(n(raw.shang), hourBranchText(c), n(raw.dong));
+                .arg(n(raw.upper), hourBranchText(c), n(raw.moving));
         const int half = parts.size() / 2;
         return QCoreApplication::translate("reading", "前半 %1 = %2（上卦），后半 %3 = %4（下卦），总和 %5（动爻）")
-            .arg(parts.mid(0, half).join(QLatin1Char('+')), n(raw.shang), parts.mid(half).join(QLatin1Char('+')),
-                 n(raw.xia), n(raw.dong));
+            .arg(parts.mid(0, half).join(QLatin1Char('+')), n(raw.upper), parts.mid(half).join(QLatin1Char('+')),
+                 n(raw.lower), n(raw.moving));
     }
     case Method::Characters: {
         const QString &text = in.characters;
         if (text.size() == 1)
             return QCoreApplication::translate("reading", "「%1」%2 画（上卦），%3（下卦），和 %4（动爻）")
-                .arg(text, n(raw.shang), bookHourText(c), n(raw.dong));
+                .arg(text, n(raw.upper), bookHourText(c), n(raw.moving));
         const int half = text.size() / 2;
         return QCoreApplication::translate("reading", "前半「%1」%2 = %3 画（上卦），后半「%4」%5 = %6 画（下卦），共 %7 画（动爻）")
-            .arg(text.left(half), strokeSum(text.left(half), c.strokeTable), n(raw.shang), text.mid(half),
-                 strokeSum(text.mid(half), c.strokeTable), n(raw.xia), n(raw.dong));
+            .arg(text.left(half), strokeSum(text.left(half), c.strokeTable), n(raw.upper), text.mid(half),
+                 strokeSum(text.mid(half), c.strokeTable), n(raw.lower), n(raw.moving));
     }
     case Method::Record:
         return QCoreApplication::translate("reading", "记录 本卦上 %1，本卦下 %2，动爻 %3")
-            .arg(n(raw.shang), n(raw.xia), n(raw.dong));
+            .arg(n(raw.upper), n(raw.lower), n(raw.moving));
     default:
         break;
     }
@@ -293,8 +293,8 @@ QString reductionText(const casting::Casting &c)
 {
     const casting::Reduction &r = c.reduction;
     return QCoreApplication::translate("reading", "上 %1 余 %2 → %3；下 %4 余 %5 → %6；动 %7 余 %8 → %9")
-        .arg(n(r.raw.shang), n(r.remShang), trigramWithSymbol(r.shang), n(r.raw.xia), n(r.remXia),
-             trigramWithSymbol(r.xia), n(r.raw.dong), n(r.remDong), lineName(r.dong));
+        .arg(n(r.raw.upper), n(r.remUpper), trigramWithSymbol(r.upper), n(r.raw.lower), n(r.remLower),
+             trigramWithSymbol(r.lower), n(r.raw.moving), n(r.remMoving), lineName(r.moving));
 }
 
 // What the user gave to one of the book's methods, as the reading lists it under 方式.
@@ -498,8 +498,8 @@ QVector<Item> hexagramItems(const Reading &r)
         const hexagram::Lines &lines = hexagram::linesOf(c.hexagrams, f);
         QString value = hexagram::name(lines) + kSpace + trigramsText(lines);
         if (f == hexagram::Figure::Primary)
-            value += kSpace + lineName(c.dong)
-                + QCoreApplication::translate("reading", "动（%1）").arg(hexagram::lineLabel(lines, c.dong));
+            value += kSpace + lineName(c.moving)
+                + QCoreApplication::translate("reading", "动（%1）").arg(hexagram::lineLabel(lines, c.moving));
         items.append({figureLabel(f), value});
     }
     return items;

@@ -174,7 +174,7 @@ void texts(Writer &w, const Reading &r)
 {
     const casting::Casting &c = r.casting;
     const Texts &t = r.texts;
-    w.raw(fragment(fragmentKey(Fragment::Texts, bitsOf(c.hexagrams.primary), c.dong), [&t](Writer &f) {
+    w.raw(fragment(fragmentKey(Fragment::Texts, bitsOf(c.hexagrams.primary), c.moving), [&t](Writer &f) {
         f.beginObject();
         f.key("name");
         f.string(t.name);
@@ -517,18 +517,18 @@ void writeJsonMembers(Writer &w, const Reading &r, unsigned parts)
     }
     if (parts & CastingPart) {
         w.key("numbers");
-        threeNumbers(w, red.raw.shang, red.raw.xia, red.raw.dong);
+        threeNumbers(w, red.raw.upper, red.raw.lower, red.raw.moving);
         w.key("remainders");
-        threeNumbers(w, red.remShang, red.remXia, red.remDong);
+        threeNumbers(w, red.remUpper, red.remLower, red.remMoving);
     }
     if (parts & FiguresPart) {
         w.key("primary");
         w.beginObject();
         hexagramMembers(w, c.hexagrams.primary);
         w.key("moving");
-        w.integer(c.dong);
+        w.integer(c.moving);
         w.key("moving_label");
-        w.string(hexagram::lineLabel(c.hexagrams.primary, c.dong));
+        w.string(hexagram::lineLabel(c.hexagrams.primary, c.moving));
         w.endObject();
         w.key("nuclear");
         hexagram(w, c.hexagrams.nuclear);

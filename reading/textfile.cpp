@@ -43,6 +43,11 @@ bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, 
     return true;
 }
 
+QString missingFinalNewline(const QByteArray &utf8)
+{
+    return !utf8.isEmpty() && !utf8.endsWith('\n') ? QStringLiteral("the last line has no newline") : QString();
+}
+
 QByteArray compiledFile(const QString &path)
 {
     static const bool registered = (initTextsResource(), true);

@@ -26,6 +26,10 @@ struct TextLine
 // after the last one, where a fault found at the end of the input is reported.
 bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine);
 
+// A fault of the file as a whole that the line reader lets pass: a last line without its newline.
+// Returns the message for line *endLine − 1, or an empty text when there is none.
+QString missingFinalNewline(const QByteArray &utf8);
+
 // The eight trigrams in the order the 类象 and topic files list them (the family order of the book:
 // 乾 坤 震 巽 坎 离 艮 兑), by number (乾 1 … 坤 8).
 extern const int kFileTrigrams[8];

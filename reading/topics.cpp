@@ -186,6 +186,10 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
             if (c.isSpace())
                 return failure(entry.number, QStringLiteral("%1: white space in the text").arg(label));
         }
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                return failure(entry.number, QStringLiteral("%1: ASCII in the text").arg(label));
+        }
         if (!text.endsWith(fullStop))
             return failure(entry.number, QStringLiteral("%1: the text does not end with 。").arg(label));
         if (block == 0 && !complete && field > 0 && !text.startsWith(label))
@@ -202,6 +206,9 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
         return failure(endLine, problem);
     if (block + 1 < blockCount)
         return failure(endLine, QStringLiteral("[%1] is missing").arg(u(kBlocks[block + 1][s])));
+    const QString unended = missingFinalNewline(utf8);
+    if (!unended.isEmpty())
+        return failure(endLine - 1, unended);
     return parse;
 }
 

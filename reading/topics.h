@@ -55,13 +55,14 @@ struct TopicsParse
     QString error;                            // empty when well formed
 };
 
-// Parses a topics file in the given script (the format is described at the top of reading/topics.txt).
+// Parses a topics file in the given script (the format is described at the top of reading/topics.txt);
+// this parser is the format's definition, which tools/check_meihua_data.py builds on.
 // Well formed only if it is valid UTF-8 and holds the twenty blocks once each in their order (the
 // eighteen topics, then 生体 and 克体), each with the labels of its own script in their order: in a
 // topic block 总 first, then the eight trigrams (乾 坤 震 巽 坎 离 艮 兑) for 天时 or the five relations
 // (体克用 用克体 体生用 用生体 比和) for the others, then any number of 注; in 生体 and 克体 the eight
-// trigrams. Every text is one run without white space ending in "。", and each 天时 line begins with its
-// trigram's name. Stops at the first fault and reports it with its line.
+// trigrams. Every text is one run without white space or ASCII ending in "。", each 天时 line begins with
+// its trigram's name, and the last line ends with a newline. Stops at the first fault and reports it with its line.
 TopicsParse parseTopics(const QByteArray &utf8, Script script);
 
 // The compiled-in file of a script (":/reading/topics.txt" or ":/reading/topics-hant.txt").

@@ -229,6 +229,12 @@ QVector<qint64> footprint(const QString &file)
 
 QAtomicInt busyMilliseconds = 5000;
 
+std::function<void(Store::WaitEvent)> &waitObserver()
+{
+    static std::function<void(Store::WaitEvent)> observer;
+    return observer;
+}
+
 QString nextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
@@ -344,6 +350,11 @@ int Store::busyTimeout()
     return busyMilliseconds.loadRelaxed();
 }
 
+void Store::setWaitObserver(std::function<void(WaitEvent)> observer)
+{
+    waitObserver() = std::move(observer);
+}
+
 Store::Store(const QString &path)
     : file(path)
     , connection(nextConnectionName())
@@ -403,6 +414,7 @@ bool Store::patiently(const std::function<bool(QSqlError *)> &attempt, QString *
     still.start();
     QVector<qint64> seen = footprint(file);
     bool rolledBack = false;
+    bool waiting = false; // told the observer so
     for (;;) {
         QSqlError failure;
         if (attempt(&failure))
@@ -426,10 +438,15 @@ bool Store::patiently(const std::function<bool(QSqlError *)> &attempt, QString *
             tell(error, said(failure));
             return false;
         }
+        if (!waiting && waitObserver())
+            waitObserver()(WaitEvent::Waiting);
+        waiting = true;
         const QVector<qint64> now = footprint(file);
         if (now != seen) {
             seen = now;
             still.restart();
+            if (waitObserver())
+                waitObserver()(WaitEvent::Progress);
         } else if (still.elapsed() >= busyTimeout()) {
             tell(error, QCoreApplication::translate("records", "database is locked: another program holds it and has "
                                                                "shown no progress for %1 s")

@@ -155,6 +155,13 @@ public:
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
+    // What a statement does while another connection holds the lock: it begins to wait, and later
+    // sees that connection make progress (and so waits on). For handshakes in tests, which must know
+    // that a program is waiting before they let the holder go on; null (the default) for none. Set it
+    // before any store is used; it is called on the thread that waits.
+    enum class WaitEvent { Waiting, Progress };
+    static void setWaitObserver(std::function<void(WaitEvent)> observer);
+
     explicit Store(const QString &path = schema::databaseFile);
     ~Store();
     Store(const Store &) = delete;

@@ -25,6 +25,7 @@ test_packages=(
   python3-scipy                # the case book's statistics checked against SciPy
   opencc                       # drafts of the traditional translation (regeneration check)
   xvfb xauth xdotool           # a virtual display: the built program, real X11 key events
+  xclip                        # reads the X selection: a handshake with a text field of the real program
   x11-xserver-utils            # xrdb: a 192-dpi screen for the HiDPI test
   dpkg-dev debhelper lintian   # the Debian packages: dpkg-buildpackage over debian/, and their check
   man-db                       # man -l on the manual pages

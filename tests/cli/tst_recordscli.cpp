@@ -62,6 +62,40 @@ QStringList entries(const QString &folder)
 }
 
 // A book of n records of about 1 KB each.
+// The handshake of a program that waits for the database (ZORVIN_RECORDS_WAIT_NOTICES): a setup that asks
+// for its lines, and a wait for the next one on its standard error output.
+const char kWaitingLine[] = "waiting: the database is held\n";
+const char kProgressLine[] = "waiting: the holder made progress\n";
+
+ProgramSetup noticesSetup()
+{
+    ProgramSetup setup;
+    setup.set.insert(QStringLiteral("ZORVIN_RECORDS_WAIT_NOTICES"), QStringLiteral("1"));
+    return setup;
+}
+
+// Reads p's standard error up to the line `wanted`; false, with what came instead in *other, if p ends first.
+bool waitForLine(QProcess &p, const char *wanted, QByteArray *other)
+{
+    p.setReadChannel(QProcess::StandardError);
+    for (;;) {
+        while (p.canReadLine()) {
+            const QByteArray line = p.readLine();
+            if (line == wanted)
+                return true;
+            other->append(line);
+        }
+        if (!p.waitForReadyRead(-1))
+            return false; // the program ended
+    }
+}
+
+// Drops the lines waitForLine() waited for from a program's error output.
+QString withoutNotices(QString err)
+{
+    return err.remove(QString::fromLatin1(kWaitingLine)).remove(QString::fromLatin1(kProgressLine));
+}
+
 void seedMany(int n)
 {
     QList<QVariantList> rows;
@@ -270,13 +304,16 @@ void TestRecordsCli::waitsForALockThatIsReleased()
     writeFile(QStringLiteral("in.json"), "[" + kValidRecord + "]");
     Locker locker;
     QProcess p;
-    const ProgramSetup setup;
+    const ProgramSetup setup = noticesSetup();
     prepare(p, setup);
     p.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"--wait", "20", "import", "in.json"});
     QVERIFY(p.waitForStarted());
-    QVERIFY(!p.waitForFinished(300)); // still waiting for the lock
+    QByteArray before;
+    QVERIFY2(waitForLine(p, kWaitingLine, &before), before.constData()); // it waits for the lock
     locker.release();
     const ProgramRun r = finish(p, setup);
+    QCOMPARE(withoutNotices(QString::fromUtf8(before) + r.err),
+             QStringLiteral("zorvin-records: imported 1 records into ./info.db\n"));
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(query(QStringLiteral("select count(*) from info")), QList<QStringList>{{QStringLiteral("4")}});
 }
@@ -640,21 +677,25 @@ void TestRecordsCli::readerWaitsForAWriterThatProgresses()
         QVERIFY(q.exec(QStringLiteral("pragma cache_size = 10")));
         QVERIFY(q.exec(QStringLiteral("begin exclusive")));
         QProcess lister;
-        const ProgramSetup setup;
+        const ProgramSetup setup = noticesSetup();
         prepare(lister, setup);
-        lister.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"--wait", "0.5", "list"});
+        lister.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"--wait", "1", "list"});
         QVERIFY(lister.waitForStarted());
+        QByteArray other;
+        QVERIFY2(waitForLine(lister, kWaitingLine, &other), other.constData());
+        // Row by row, each seen by the waiting lister before the next is written, for well over its --wait
+        // in all: the clock only sets how long the writer goes on, never whether the lister keeps up.
         QElapsedTimer writing;
         writing.start();
-        for (int i = 0; writing.elapsed() < 1500; ++i) {
+        for (int i = 0; writing.elapsed() < 3000; ++i) {
             QVERIFY(q.prepare(QStringLiteral("insert into info values(?, zeroblob(100000), 'n', 't', 1, 8, 1)")));
             q.addBindValue(QStringLiteral("w%1").arg(i));
             QVERIFY(q.exec());
-            QVERIFY(!lister.waitForFinished(100)); // still waiting
+            QVERIFY2(waitForLine(lister, kProgressLine, &other), other.constData()); // still waiting, and saw it
         }
         QVERIFY(q.exec(QStringLiteral("commit")));
         const ProgramRun r = finish(lister, setup);
-        QCOMPARE(r.err, QString());
+        QCOMPARE(withoutNotices(QString::fromUtf8(other) + r.err), QString());
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains("\nw0\t<blob of 100000 bytes>"));
     }

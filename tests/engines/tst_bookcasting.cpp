@@ -99,7 +99,7 @@ Input lines(int upper, int lower, int moving)
 QString rawOf(const casting::Casting &c)
 {
     const casting::RawNumbers &r = c.reduction.raw;
-    return QStringLiteral("%1 %2 %3").arg(r.shang).arg(r.xia).arg(r.dong);
+    return QStringLiteral("%1 %2 %3").arg(r.upper).arg(r.lower).arg(r.moving);
 }
 
 QString nameOf(const casting::Casting &c, hexagram::Figure f)
@@ -208,7 +208,7 @@ void TestBookCasting::bookCases()
     QVERIFY2(c.isCast(), qPrintable(QString::number(int(c.refusal))));
     QCOMPARE(rawOf(c), raw);
     QCOMPARE(nameOf(c, hexagram::Figure::Primary), primary);
-    QCOMPARE(c.dong, moving);
+    QCOMPARE(c.moving, moving);
     QCOMPARE(nameOf(c, hexagram::Figure::Changed), changed);
     QCOMPARE(nameOf(c, hexagram::Figure::Nuclear), nuclear);
 }
@@ -308,7 +308,7 @@ void TestBookCasting::methods()
     const casting::Casting c = casting::cast(input, *library);
     QVERIFY2(c.isCast(), qPrintable(QString::number(int(c.refusal))));
     QCOMPARE(c.trace, trace);
-    QCOMPARE(c.hexagrams.primary, hexagram::primaryLines(c.shang, c.xia));
+    QCOMPARE(c.hexagrams.primary, hexagram::primaryLines(c.upper, c.lower));
 }
 
 void TestBookCasting::hour_data()
@@ -512,7 +512,7 @@ void TestBookCasting::refusals()
     const casting::Casting c = casting::cast(input, *library);
     QCOMPARE(c.refusal, refusal);
     QCOMPARE(c.refusalPosition, position);
-    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.shang).arg(c.xia).arg(c.dong), QStringLiteral("0 0 0"));
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.upper).arg(c.lower).arg(c.moving), QStringLiteral("0 0 0"));
 }
 
 void TestBookCasting::namesAsTyped()

@@ -61,6 +61,8 @@ private slots:
     void solarTermsAround_data();
     void solarTermsAround();
     void loadsBesideTheProgram();
+    void answers_data();
+    void answers();
     void noLibrary();
     void libraryWithoutExports();
     void libraryCopiedBesideTheProgram();
@@ -197,13 +199,61 @@ void TestCalendarBridge::loadsBesideTheProgram()
     CalendarLibrary library;
     QVERIFY(library.isLoaded());
     QCOMPARE(library.loadedFrom(), QDir(QCoreApplication::applicationDirPath()).filePath(kVelmorFile));
-    int y = 0, m = 0, d = 0, leap = -1;
-    QVERIFY(library.dastin(2018, 2, 16, &y, &m, &d, &leap));
-    QCOMPARE(QString("%1 %2 %3 %4").arg(y).arg(m).arg(d).arg(leap), QString("2018 1 1 0"));
-    // The library refusing a date is not a missing export: the call reached it and wrote nothing.
-    y = m = d = leap = -1;
-    QVERIFY(library.dastin(2018, 2, 30, &y, &m, &d, &leap));
-    QCOMPARE(QString("%1 %2 %3 %4").arg(y).arg(m).arg(d).arg(leap), QString("-1 -1 -1 -1"));
+    const std::optional<LunarDate> date = library.lunarDate(2018, 2, 16);
+    QVERIFY(date);
+    QCOMPARE(QString("%1 %2 %3 %4").arg(date->year).arg(date->month).arg(date->day).arg(date->leapMonth),
+             QString("2018 1 1 0"));
+    // The library refusing a date is not a missing export: the export is there, the answer is none.
+    QVERIFY(library.hasExport("dastin"));
+    QVERIFY(!library.lunarDate(2018, 2, 30));
+}
+
+void TestCalendarBridge::answers_data()
+{
+    // Each call with the library's every way of answering: a value, a refusal by leaving the outputs alone,
+    // and a refusal by writing fixed values (zeros for pillars, 100-01-01 for a term).
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("answer"); // the decoded answer (a term by its day), "none" or "outside range"
+    QTest::newRow("pillars") << "fourPillars 2018 4 16 12 0 0" << "35 53 15 55";
+    QTest::newRow("pillars, 30 February: nothing written") << "fourPillars 2018 2 30 12 0 0" << "none";
+    QTest::newRow("pillars, 1900: nothing written") << "fourPillars 1900 6 1 12 0 0" << "none";
+    QTest::newRow("pillars, 1901-02-18: zeros") << "fourPillars 1901 2 18 23 59 59" << "outside range";
+    QTest::newRow("pillars, 2049-01-01: zeros") << "fourPillars 2049 1 1 0 0 0" << "outside range";
+    QTest::newRow("lunar date, leap month") << "lunarDate 2020 5 23" << "2020 4 1 leap";
+    QTest::newRow("lunar date, last day") << "lunarDate 2048 12 31" << "2048 11 27";
+    QTest::newRow("lunar date, day after the last") << "lunarDate 2049 1 1" << "none";
+    QTest::newRow("lunar date, month 13") << "lunarDate 2018 13 1" << "none";
+    QTest::newRow("term 立春 2018") << "solarTermMoment 2018 1" << "2018-02-04";
+    QTest::newRow("term 小寒 1880, the first year") << "solarTermMoment 1880 23" << "1880-01-06";
+    QTest::newRow("term, 1879: 100-01-01") << "solarTermMoment 1879 1" << "none";
+    QTest::newRow("term 25: 100-01-01") << "solarTermMoment 2018 25" << "none";
+    QTest::newRow("term 0: 100-01-01") << "solarTermMoment 2018 0" << "none";
+}
+
+void TestCalendarBridge::answers()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, answer);
+    const QStringList f = call.split(' ');
+    auto at = [&f](int i) { return f.at(i).toInt(); };
+    CalendarLibrary library;
+    QString got;
+    if (f[0] == "fourPillars") {
+        const PillarsAnswer a = library.fourPillars(moment(at(1), at(2), at(3), at(4), at(5), at(6)));
+        QVERIFY(!(a.pillars && a.outsideRange));
+        got = a.pillars ? QString("%1 %2 %3 %4").arg(a.pillars->year).arg(a.pillars->month).arg(a.pillars->day)
+                              .arg(a.pillars->hour)
+            : a.outsideRange ? QString("outside range") : QString("none");
+    } else if (f[0] == "lunarDate") {
+        const std::optional<LunarDate> d = library.lunarDate(at(1), at(2), at(3));
+        got = d ? QString("%1 %2 %3%4").arg(d->year).arg(d->month).arg(d->day).arg(d->leapMonth ? " leap" : "")
+                : QString("none");
+    } else {
+        const std::optional<SolarInputs> m = library.solarTermMoment(at(1), at(2));
+        got = m ? momentText(*m).left(10) : QString("none"); // the day: the second is the library's own test
+
+    }
+    QCOMPARE(got, answer);
 }
 
 void TestCalendarBridge::noLibrary()

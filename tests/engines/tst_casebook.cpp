@@ -342,7 +342,7 @@ void TestCasebook::factsRoundTrip()
     casting::Casting c;
     c.input = in;
     c.reduction.raw = {5, 7, 12};
-    c.shang = 5 % 8;
+    c.upper = 5 % 8;
     c.hasMoment = true;
     c.moment = {2019, 3, 17, 12, 0, 0};
     reading::Options options;
@@ -363,7 +363,7 @@ void TestCasebook::factsRoundTrip()
     reading::Options backOptions;
     casebook::castingOf(stored, &back, &backOptions);
     QCOMPARE(back.input.method, casting::Method::Object);
-    QCOMPARE(back.reduction.raw.dong, 12);
+    QCOMPARE(back.reduction.raw.moving, 12);
     QVERIFY(back.hasMoment);
     QCOMPARE(back.moment.day, 17);
     QCOMPARE(backOptions.topic, reading::Topic::Wealth);

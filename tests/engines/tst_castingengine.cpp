@@ -24,7 +24,7 @@ namespace {
 
 QString record(const casting::Casting &c)
 {
-    return QStringLiteral("%1 %2 %3").arg(c.shang).arg(c.xia).arg(c.dong);
+    return QStringLiteral("%1 %2 %3").arg(c.upper).arg(c.lower).arg(c.moving);
 }
 
 // The five names as the main window labels them.
@@ -145,9 +145,9 @@ void TestCastingEngine::randomCasting()
     for (int i = 0; i < 200; ++i) {
         const casting::Casting c = casting::cast(in, *library);
         QVERIFY(c.isCast());
-        const qint64 upper = c.reduction.raw.shang, lower = c.reduction.raw.xia;
+        const qint64 upper = c.reduction.raw.upper, lower = c.reduction.raw.lower;
         QVERIFY2(upper >= 1 && upper <= 64 && lower >= 1 && lower <= 64, qPrintable(c.trace.join(" / ")));
-        QCOMPARE(c.reduction.raw.dong, upper + lower);
+        QCOMPARE(c.reduction.raw.moving, upper + lower);
         QCOMPARE(c.trace.value(0), QStringLiteral("%1 %2 %3").arg(upper).arg(lower).arg(upper + lower));
         // Reduced as every method is: 1–8, 1–8, 1–6 with the remainder 0 standing for the cycle.
         QCOMPARE(record(c), QStringLiteral("%1 %2 %3")
@@ -322,8 +322,8 @@ void TestCastingEngine::arbitraryInput()
         const casting::Casting c = casting::cast(in, *library, carried);
         carried = c.calendar;
         if (c.isCast()) {
-            QVERIFY2(hexagram::isValidRecord(c.shang, c.xia, c.dong), qPrintable(c.trace.join(" / ")));
-            QCOMPARE(c.hexagrams.primary, hexagram::primaryLines(c.shang, c.xia));
+            QVERIFY2(hexagram::isValidRecord(c.upper, c.lower, c.moving), qPrintable(c.trace.join(" / ")));
+            QCOMPARE(c.hexagrams.primary, hexagram::primaryLines(c.upper, c.lower));
         } else {
             QCOMPARE(record(c), QStringLiteral("0 0 0"));
         }

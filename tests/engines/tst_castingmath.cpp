@@ -17,9 +17,9 @@ namespace {
 QString traced(const Reduction &r)
 {
     return QString("%1 %2 %3 | %4 %5 %6 | %7 %8 %9")
-        .arg(r.raw.shang).arg(r.raw.xia).arg(r.raw.dong)
-        .arg(r.remShang).arg(r.remXia).arg(r.remDong)
-        .arg(r.shang).arg(r.xia).arg(r.dong);
+        .arg(r.raw.upper).arg(r.raw.lower).arg(r.raw.moving)
+        .arg(r.remUpper).arg(r.remLower).arg(r.remMoving)
+        .arg(r.upper).arg(r.lower).arg(r.moving);
 }
 
 } // namespace
@@ -96,8 +96,8 @@ void TestCastingMath::largeNumbers()
     QCOMPARE(traced(reduce(fromNumbers(text, 5))), expected);
 
     // A part beyond 32 bits does not convert and counts 0.
-    QCOMPARE(fromNumbers("2147483648.5", 5).shang, qint64(0));
-    QCOMPARE(fromNumbers("99999999999999999999", 5).shang, qint64(0));
+    QCOMPARE(fromNumbers("2147483648.5", 5).upper, qint64(0));
+    QCOMPARE(fromNumbers("99999999999999999999", 5).upper, qint64(0));
 }
 
 void TestCastingMath::branchNumber_data()

@@ -248,6 +248,15 @@ void TestImages::refused_data()
                                             << "天时 ends in punctuation";
     QTest::newRow("white space in an item") << replaced("天时 甲、乙\n", "天时 甲 丙、乙\n") << 4
                                             << "天时: white space in \"甲 丙\"";
+    QTest::newRow("ASCII in an item") << replaced("天时 甲、乙\n", "天时 甲a、乙\n") << 4 << "天时: ASCII in \"甲a\"";
+    QTest::newRow("a note that is not at the end") << replaced("天时 甲、乙\n", "天时 甲（丙）丁、乙\n") << 4
+                                                   << "天时: a note in \"甲（丙）丁\" is not one \"（…）\" at its end";
+    QTest::newRow("two notes on an item") << replaced("天时 甲、乙\n", "天时 甲（丙）（丁）、乙\n") << 4
+                                          << "天时: a note in \"甲（丙）（丁）\" is not one \"（…）\" at its end";
+    QTest::newRow("a note not closed") << replaced("天时 甲、乙\n", "天时 甲（丙、乙\n") << 4
+                                       << "天时: a note in \"甲（丙\" is not one \"（…）\" at its end";
+    QTest::newRow("a note on an item") << replaced("天时 甲、乙\n", "天时 甲（丙）、乙\n") << 0 << "";
+    QTest::newRow("no newline after the last line") << good.chopped(1) << good.count('\n') << "the last line has no newline";
     QTest::newRow("a category missing") << replaced("五味 甲、乙\n说卦", "说卦") << 31
                                         << "[乾] (line 3) has no 五味 before line 31";
     QTest::newRow("not UTF-8") << replaced("地理", "\xE5\x9C") << 5 << "not valid UTF-8";

@@ -499,18 +499,18 @@ void TestLanguage::charactersCountedInTheLanguage()
     casting::Input in = inputAt(casting::Method::Characters, "2018", "4", "16", 12, 0);
     in.characters = text;
     language::apply(language);
+    in.script = reading::currentScript(); // as the windows and command lines pass it
     CalendarLibrary library;
     const casting::Casting c = casting::cast(in, library);
     QVERIFY(c.isCast());
-    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.reduction.raw.shang).arg(c.reduction.raw.xia).arg(c.reduction.raw.dong),
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(c.reduction.raw.upper).arg(c.reduction.raw.lower).arg(c.reduction.raw.moving),
              raw);
     const QString shown = reading::toText(reading::read(c, reading::Options()));
     QVERIFY2(shown.contains(derivation), qPrintable(shown.section(QLatin1Char('\n'), 0, 8)));
-    // A table named in the input wins over the language: a casting made in one language, shown in the other.
-    in.strokeTable = c.strokeTable;
+    // The script in the input counts, not the language in force: the same input cast under the other language.
     language::apply(language == Hans ? Hant : Hans);
     const casting::Casting other = casting::cast(in, library);
-    QCOMPARE(other.reduction.raw.shang, c.reduction.raw.shang);
+    QCOMPARE(other.reduction.raw.upper, c.reduction.raw.upper);
     QCOMPARE(other.strokeTable, c.strokeTable);
 }
 

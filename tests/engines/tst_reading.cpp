@@ -317,10 +317,10 @@ void TestReading::termInForceChangesAtItsSecond()
 {
     // 立春 2018 as the library places it; one second before it 大寒 is in force, at it 立春.
     CalendarLibrary library;
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    library.jqHMS(2018, 1, &y, &mo, &d, &h, &mi, &s);
-    QCOMPARE(QString("%1-%2-%3 %4").arg(y).arg(mo).arg(d).arg(h), QString("2018-2-4 5"));
-    const QDateTime term(QDate(y, mo, d), QTime(h, mi, s));
+    const std::optional<SolarInputs> m = library.solarTermMoment(2018, 1);
+    QVERIFY(m);
+    QCOMPARE(QString("%1-%2-%3 %4").arg(m->year).arg(m->month).arg(m->day).arg(m->hour), QString("2018-2-4 5"));
+    const QDateTime term(QDate(m->year, m->month, m->day), QTime(m->hour, m->minute, m->second));
     auto readAt = [](const QDateTime &t) {
         return read(castAt(QString::number(t.date().year()), QString::number(t.date().month()),
                            QString::number(t.date().day()), t.time().hour(), t.time().minute(), t.time().second()));

@@ -244,6 +244,8 @@ void TestTopics::refused_data()
     QTest::newRow("full-width space in a text") << replaced("比和 丙。", "比和 丙　丙。") << affairsLine + 6
                                                 << "比和: white space in the text";
     QTest::newRow("no text") << replaced("比和 丙。", "比和") << affairsLine + 6 << "比和 has no text";
+    QTest::newRow("ASCII in a text") << replaced("比和 丙。", "比和 丙,丙。") << affairsLine + 6
+                                     << "比和: ASCII in the text";
     QTest::newRow("weather without its trigram") << replaced("坎 坎乙。", "坎 乙。") << weatherLine + 6
                                                  << "坎: the text does not begin with the trigram's name";
     QTest::newRow("a block ends early") << replaced("比和 丙。\n注 丁。\n[家宅]", "[家宅]") << affairsLine + 6
@@ -259,6 +261,8 @@ void TestTopics::refused_data()
     QTest::newRow("text before the first block") << "总 甲。\n" + good << 1
                                                  << "expected the block header \"[天时]\" first";
     QTest::newRow("not UTF-8") << replaced("坟墓", "\xE5\x9D") << lineOf(good, "[坟墓]") << "not valid UTF-8";
+    QTest::newRow("no newline after the last line") << good.chopped(1) << afterTheEnd - 1
+                                                    << "the last line has no newline";
 }
 
 void TestTopics::refused()

@@ -64,9 +64,18 @@ xdotool type No
 xdotool mousemove --window "$view" 150 79 click 1   # the first row
 xdotool mousemove --window "$view" 150 22 click 1
 xdotool key Home Delete
-sleep 0.5
-if xdotool search --onlyvisible --name '^删除记录$' >/dev/null 2>&1; then
-  echo "Delete in the filter field asked to delete a record" >&2
+# Handshake: shift+End selects what is left of the filter, and Qt hands the selection to X. Once the
+# selection is "o", the filter took both keys in order, so Delete went into the text; a box asking to
+# delete would have taken the keys instead, and the selection would never be "o".
+xdotool key shift+End
+selected=
+for _ in $(seq "$xdo_steps"); do
+  selected=$(xclip -o -selection primary 2>/dev/null) || true
+  [ "$selected" = o ] && break
+  sleep 0.1
+done
+if [ "$selected" != o ] || xdotool search --onlyvisible --name '^删除记录$' >/dev/null 2>&1; then
+  echo "Delete in the filter field asked to delete a record (the filter's selection: '$selected')" >&2
   exit 1
 fi
 expect_titles "No.1 天地否 No.2 水风井" "Delete in the filter field"

@@ -159,8 +159,8 @@ void TestCasting::methods()
     QCOMPARE(log.messages, expected.lunarTrace + expected.trace);
     QCOMPARE(nameLabels(w), labelsOf(expected));
     QCOMPARE(QString("%1 %2 %3").arg(w.shang).arg(w.xia).arg(w.dong),
-             QString("%1 %2 %3").arg(expected.shang).arg(expected.xia).arg(expected.dong));
-    QCOMPARE(child<Gua>(w, "label_ben")->movingLine, expected.dong);
+             QString("%1 %2 %3").arg(expected.upper).arg(expected.lower).arg(expected.moving));
+    QCOMPARE(child<Gua>(w, "label_ben")->movingLine, expected.moving);
 
     const QString pillars = hour == 23 ? "戊戌-丙辰-己卯-甲子" : "戊戌-丙辰-戊寅-戊午";
     QCOMPARE(w.windowTitle(), "Korvale梅花易数排盘 " + titleVersion() + " [" + pillars + "] BY Miravane · Zorvin " + wholeVersion());

@@ -62,7 +62,7 @@ prefix=$cache/qt5-$arch-$qt_version-$key
 mkdir -p "$cache"
 exec 9> "$cache/qt5-$arch.lock"
 flock 9
-if [ -f "$prefix/.complete" ]; then
+if [ -f "$prefix/.complete" ] && [ -f "$prefix/lib/cmake/Qt5Charts/Qt5ChartsConfig.cmake" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -102,14 +102,33 @@ for t in g++ gcc c++; do ln -sf "/usr/bin/$triple-$t-posix" "$tools/$triple-$t";
 export PATH=$tools:$PATH
 
 build=$cache/build-qt5-$arch-$qt_version-$key
-mkdir -p "$build"
-cd "$build"
-if [ ! -f config.status ]; then
-  "$src/qtbase/configure" -prefix "$prefix" "${configure_options[@]}" > configure.log 2>&1 || { tail -n 40 configure.log >&2; exit 1; }
+if [ ! -f "$prefix/.base-complete" ]; then
+  mkdir -p "$build"
+  cd "$build"
+  if [ ! -f config.status ]; then
+    "$src/qtbase/configure" -prefix "$prefix" "${configure_options[@]}" > configure.log 2>&1 || { tail -n 40 configure.log >&2; exit 1; }
+  fi
+  # A make that was killed can leave an empty object behind, newer than its source: make would take it as built.
+  find . -name '*.o' -size 0 -delete
+  make -j"$jobs" > make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
+  make install > install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
+  touch "$prefix/.base-complete"
 fi
-# A make that was killed can leave an empty object behind, newer than its source: make would take it as built.
+
+# Qt Charts (the statistics window's charts), built by the base's qmake into the same prefix.
+cd "$src"
+if [ ! -f qtcharts.unpacked ]; then
+  rm -rf qtcharts qtcharts-opensource-src-*
+  apt-get source --download-only qtcharts-opensource-src >/dev/null
+  dpkg-source --skip-patches -x qtcharts-opensource-src_*.dsc qtcharts >/dev/null
+  touch qtcharts.unpacked
+fi
+charts_build=$cache/build-qtcharts-$arch-$qt_version-$key
+mkdir -p "$charts_build"
+cd "$charts_build"
+[ -f Makefile ] || "$prefix/bin/qmake" "$src/qtcharts" > qmake.log 2>&1 || { tail -n 40 qmake.log >&2; exit 1; }
 find . -name '*.o' -size 0 -delete
-make -j"$jobs" > make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
-make install > install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
+make -j"$jobs" sub-src > make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
+make -C src install > install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
 touch "$prefix/.complete"
 echo "$prefix"

@@ -118,6 +118,7 @@ for arch in "${archs[@]}"; do
   tests=OFF
   [ "$arch" = win64 ] && tests=ON
   echo "== $arch: Zorvin" >&2
+  mkdir -p "$out/$arch"
   export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER-$(command -v ccache || true)}
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/toolchain-$arch.cmake" \
     -DCMAKE_PREFIX_PATH="$qt;$(json_prefix)" -DCMAKE_BUILD_TYPE=Release -DZORVIN_WERROR=ON \
