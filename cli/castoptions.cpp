@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QMap>
 
+#include <algorithm>
+
 namespace castoptions {
 
 namespace {
@@ -290,7 +292,12 @@ Parsed parseCastArguments(const QStringList &arguments, Source source)
     QCommandLineParser &parser = shared;
     if (!parser.parse(QStringList{QString::fromLatin1(kProgram)} + rest))
         return badInput(parser.errorText());
-    auto isSet = [&parser](const char *name) { return parser.isSet(QString::fromUtf8(name)); };
+    // The few options given, looked through by name: QCommandLineParser::isSet() makes a QString and
+    // searches its tables on every call, a tenth of a batch line. (No option has a second name.)
+    const QStringList found = parser.optionNames();
+    auto isSet = [&found](const char *name) {
+        return std::any_of(found.begin(), found.end(), [name](const QString &f) { return f == QLatin1String(name); });
+    };
     auto value = [&parser](const char *name) { return parser.value(QString::fromUtf8(name)); };
     if (source == Source::BatchLine && isSet("batch"))
         return badInput(translate("zorvin-cast", "--batch is not an option of a batch line"));

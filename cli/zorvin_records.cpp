@@ -9,6 +9,7 @@
 #include "records/exchange.h"
 #include "records/outcomes.h"
 #include "json/json.h"
+#include "json/writer.h"
 #include "records/schema.h"
 #include "records/store.h"
 #include "language/language.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -40,7 +42,9 @@ const char kDescription[] =
     "  list                        one line per record: the seven columns separated by tabs\n"
     "                              (tab, newline, CR and backslash inside a value as \\t \\n \\r \\\\,\n"
     "                              other control characters as \\xHH or \\u00HH, bytes that are not\n"
-    "                              UTF-8 as \\xHH)\n"
+    "                              UTF-8 as \\xHH); a blob as <blob of N bytes>, and a text of more\n"
+    "                              than 1000 characters as its first 1000 and …<cut after 1000\n"
+    "                              characters>\n"
     "  export --format csv|json    every record to standard output, in stored order\n"
     "  import FILE.json            appends the records of a file that export wrote; checks each\n"
     "                              as it is read and writes nothing if one is wrong\n"
@@ -69,7 +73,8 @@ QString standardOutput()
     return translate("zorvin-records", "standard output");
 }
 
-// Output is written in pieces of about this size (bytes).
+// The characters of a text that the list shows; a longer one is cut, and only that much of it is read.
+constexpr int kListChars = 1000;
 
 // A name from the command line as a message shows it: escaped by the programs' one rule, so that
 // nothing typed or pasted can steer the terminal (say() bounds the whole line).
@@ -98,10 +103,9 @@ int usage(const QString &message)
 // DEL as \\xHH, C1 controls, the bidirectional formatting characters and the line and paragraph
 // separators as \\uXXXX (terminal::isUnsafe), and (where checkUtf8 says the bytes may not be UTF-8)
 // bytes that are not UTF-8 as \\xHH. Runs of bytes that need nothing are copied whole.
-void appendListed(QByteArray &out, const QByteArray &text, bool checkUtf8)
+void appendListed(std::string &out, const char *s, int n, bool checkUtf8)
 {
-    const char *s = text.constData();
-    const int n = text.size();
+    const QByteArray text = QByteArray::fromRawData(s, n);
     int run = 0; // the start of the bytes not yet appended
     for (int i = 0; i < n;) {
         const uchar c = uchar(s[i]);
@@ -125,11 +129,11 @@ void appendListed(QByteArray &out, const QByteArray &text, bool checkUtf8)
                 }
             }
         }
-        out.append(s + run, i - run);
+        out.append(s + run, std::size_t(i - run));
         if (length == 0)
-            out += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
+            out += ("\\x" + QByteArray::number(c, 16).rightJustified(2, '0')).toStdString();
         else if (length > 1)
-            out += "\\u" + QByteArray::number(uint(cp), 16).rightJustified(4, '0');
+            out += ("\\u" + QByteArray::number(uint(cp), 16).rightJustified(4, '0')).toStdString();
         else if (c == '\\')
             out += "\\\\";
         else if (c == '\t')
@@ -139,34 +143,33 @@ void appendListed(QByteArray &out, const QByteArray &text, bool checkUtf8)
         else if (c == '\r')
             out += "\\r";
         else
-            out += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0');
+            out += ("\\x" + QByteArray::number(c, 16).rightJustified(2, '0')).toStdString();
         i += qMax(length, 1);
         run = i;
     }
-    out.append(s + run, n - run);
+    out.append(s + run, std::size_t(n - run));
 }
 
-// Appends a value of the list command.
-void appendListed(QByteArray &out, const QVariant &v)
+// Appends a value of the list command: a blob by its size, a text of more than kListChars characters
+// by its first kListChars and a mark that says so.
+void appendListed(std::string &out, const records::Cell &v)
 {
-    if (v.userType() == qMetaTypeId<records::TextBytes>()) {
-        appendListed(out, v.value<records::TextBytes>().bytes, true);
+    switch (v.type) {
+    case records::Cell::Type::Null:
         return;
-    }
-    if (v.isNull())
+    case records::Cell::Type::Integer:
+        out += std::to_string(v.integer);
         return;
-    switch (v.userType()) {
-    case QMetaType::LongLong:
-        out += QByteArray::number(v.toLongLong());
+    case records::Cell::Type::Real:
+        records::appendReal(out, v.real);
         return;
-    case QMetaType::Double:
-        records::appendReal(out, v.toDouble());
+    case records::Cell::Type::Blob:
+        out += "<blob of " + std::to_string(v.whole) + " bytes>";
         return;
-    case QMetaType::QByteArray:
-        out += "<blob of " + QByteArray::number(v.toByteArray().size()) + " bytes>";
-        return;
-    default:
-        appendListed(out, v.toString().toUtf8(), false);
+    case records::Cell::Type::Text:
+        appendListed(out, v.bytes, int(v.size), !v.wellFormed && !json::wellFormedUtf8(v.bytes, std::size_t(v.size)));
+        if (v.cut())
+            out += "…<cut after " + std::to_string(kListChars) + " characters>";
         return;
     }
 }
@@ -197,17 +200,18 @@ int list(const QString &path, QFile &out)
     records::Store store(path);
     if (!openForReading(store, path))
         return kFailed;
-    // Streamed as it is read, so memory stays bounded whatever the size of the book.
-    QByteArray text = schema::columns.join(QLatin1Char('\t')).toUtf8() + '\n';
+    // Streamed as it is read, so memory stays bounded whatever the size of the book, and of its values.
+    records::Output output(&out);
+    output.buffer = schema::columns.join(QLatin1Char('\t')).toUtf8().toStdString() + '\n';
     QString error;
     records::Side side = records::Side::Book;
-    bool done = records::streamRows(store, &out, text, [](QByteArray &b, const records::Values &row) {
-        for (int c = 0; c < row.size(); ++c) {
+    bool done = records::streamRows(store, kListChars, output, [](records::Output &o, const records::ScannedRow &row) {
+        for (int c = 0; c < schema::columnCount; ++c) {
             if (c > 0)
-                b += '\t';
-            appendListed(b, row.at(c));
+                o.buffer += '\t';
+            appendListed(o.buffer, row.cells[c]);
         }
-        b += '\n';
+        o.buffer += '\n';
     }, &error, &side);
     bool written = side != records::Side::File;
     if (done && !out.flush())
@@ -268,20 +272,20 @@ int giveOutcome(const QString &path, const QString &rowidText, const QString &re
     bool ok = false;
     const qint64 rowid = rowidText.toLongLong(&ok);
     if (!ok)
-        return usage(QStringLiteral("outcome takes the record's rowid, a whole number; found \"%1\"").arg(named(rowidText)));
+        return usage(translate("zorvin-records", "outcome takes the record's rowid, a whole number; found \"%1\"").arg(named(rowidText)));
     const std::optional<records::castingtable::Result> result = records::castingtable::resultOf(resultText);
     if (!result || *result == records::castingtable::Result::Unknown)
-        return usage(QStringLiteral("--result takes 吉, 平 or 凶"));
+        return usage(translate("zorvin-records", "--result takes 吉, 平 or 凶"));
     records::castingtable::Outcome outcome;
     outcome.result = *result;
     outcome.note = note;
     if (!dateText.isEmpty()) {
         outcome.date = QDate::fromString(dateText, Qt::ISODate);
         if (!outcome.date.isValid() || outcome.date.toString(Qt::ISODate) != dateText)
-            return usage(QStringLiteral("--date takes a day as YYYY-MM-DD; found \"%1\"").arg(named(dateText)));
+            return usage(translate("zorvin-records", "--date takes a day as YYYY-MM-DD; found \"%1\"").arg(named(dateText)));
     }
     if (!QFileInfo::exists(path)) {
-        say(QStringLiteral("%1: no such database (save a casting in Zorvin first, or name one with --db)")
+        say(translate("zorvin-records", "%1: no such database (save a casting in Zorvin first, or name one with --db)")
                 .arg(named(path)));
         return kFailed;
     }
@@ -293,10 +297,10 @@ int giveOutcome(const QString &path, const QString &rowidText, const QString &re
         return kFailed;
     }
     if (!exists || !records::setOutcome(store, rowid, outcome, &error)) {
-        say(QStringLiteral("%1: record %2: %3")
+        say(translate("zorvin-records", "%1: record %2: %3")
                 .arg(named(path))
                 .arg(rowid)
-                .arg(exists ? error : QStringLiteral("the book has no records yet")));
+                .arg(exists ? error : translate("zorvin-records", "the book has no records yet")));
         return kFailed;
     }
     return kDone;
@@ -314,15 +318,15 @@ int stats(const QString &path, bool asJson, QFile &out)
         return kFailed;
     }
     if (s.links.lost + s.links.ambiguous > 0)
-        say(QStringLiteral("%1 outcomes left out: %2 whose record another program deleted or changed, %3 that "
-                           "fit more than one record")
+        say(translate("zorvin-records", "%1 outcomes left out: %2 whose record another program deleted or changed, "
+                              "%3 that fit more than one record")
                 .arg(s.links.lost + s.links.ambiguous)
                 .arg(s.links.lost)
                 .arg(s.links.ambiguous));
     const QByteArray text = asJson ? json::write(casebook::toJson(s), json::Indent::Spaces2) + '\n'
                                    : casebook::toText(s).toUtf8();
     if (out.write(text) != text.size() || !out.flush()) {
-        say(QStringLiteral("%1: cannot write the statistics: %2").arg(standardOutput(), out.errorString()));
+        say(translate("zorvin-records", "%1: cannot write the statistics: %2").arg(standardOutput(), out.errorString()));
         return kFailed;
     }
     return kDone;

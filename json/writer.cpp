@@ -125,23 +125,13 @@ void appendAscii(std::string &out, const char *text)
 // UTF-8 bytes as a JSON string.
 void appendUtf8(std::string &out, const char *bytes, std::size_t size)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
     if (!wellFormedUtf8(bytes, size)) {
         // Rare: nlohmann's own replacement of ill-formed sequences, which json::write() has always used.
         out += Value(std::string(bytes, size)).dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
         return;
     }
     out += '"';
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (!needsEscape(s[i]))
-            continue;
-        out.append(bytes + from, i - from);
-        char escaped[6];
-        out.append(escaped, size_t(escapeAscii(escaped, s[i]) - escaped));
-        from = i + 1;
-    }
-    out.append(bytes + from, size - from);
+    Writer::appendEscapedUtf8(out, bytes, size);
     out += '"';
 }
 
@@ -357,6 +347,26 @@ void Writer::utf8String(const char *bytes, std::size_t size)
 {
     beforeValue();
     appendUtf8(out, bytes, size);
+}
+
+void Writer::appendEscapedUtf8(std::string &out, const char *bytes, std::size_t size)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!needsEscape(s[i]))
+            continue;
+        out.append(bytes + from, i - from);
+        char escaped[6];
+        out.append(escaped, size_t(escapeAscii(escaped, s[i]) - escaped));
+        from = i + 1;
+    }
+    out.append(bytes + from, size - from);
+}
+
+void Writer::appendReal(std::string &out, double value)
+{
+    appendDouble(out, value);
 }
 
 void Writer::appendString(std::string &out, const QString &text)

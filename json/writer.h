@@ -65,6 +65,11 @@ public:
 
     // The JSON string of text, quotes included, appended to out.
     static void appendString(std::string &out, const QString &text);
+    // The inside of a JSON string of well-formed UTF-8 bytes (no quotes), appended to out: so a huge
+    // text can be written in pieces, each cut anywhere.
+    static void appendEscapedUtf8(std::string &out, const char *bytes, std::size_t size);
+    // A double as real() writes it, appended to out.
+    static void appendReal(std::string &out, double value);
 
 private:
     void plainKey(const char *name, std::size_t size);

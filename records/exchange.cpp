@@ -16,9 +16,10 @@
 #include <QIODevice>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cmath>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -82,87 +83,122 @@ bool isTextBytes(const QVariant &v)
     return v.userType() == qMetaTypeId<TextBytes>();
 }
 
-void appendCsvField(QByteArray &out, const QByteArray &bytes)
+// A long value goes out in pieces of this many bytes (a multiple of 3, so that its base64 pieces need
+// no padding but the last), the buffer flushed between them when full.
+constexpr qint64 kPiece = 48 * 1024;
+
+// After the piece at `at` of a value of `size` bytes: a full buffer goes out when more of the value
+// follows. So only a value larger than a piece is ever written out while the read is open; every
+// other flush waits until the read is closed (see streamRows).
+void between(Output &out, qint64 at, qint64 size)
 {
-    bool quote = bytes.isEmpty();
-    for (const char c : bytes) {
-        if (c == '"' || c == ',' || c == '\r' || c == '\n') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        out += bytes;
-        return;
-    }
-    out += '"';
-    int from = 0;
-    for (int at; (at = bytes.indexOf('"', from)) >= 0; from = at + 1) {
-        out.append(bytes.constData() + from, at + 1 - from);
-        out += '"';
-    }
-    out.append(bytes.constData() + from, bytes.size() - from);
-    out += '"';
+    if (at + kPiece < size)
+        out.flushIfFull();
 }
 
-void appendCsvValue(QByteArray &out, const QVariant &v)
+// bytes as a CSV field.
+void appendCsvField(Output &out, const char *bytes, qint64 size)
 {
-    if (isTextBytes(v)) {
-        appendCsvField(out, v.value<TextBytes>().bytes);
+    bool quote = size == 0;
+    for (qint64 i = 0; i < size && !quote; ++i) {
+        const char c = bytes[i];
+        quote = c == '"' || c == ',' || c == '\r' || c == '\n';
+    }
+    if (!quote) {
+        for (qint64 at = 0; at < size; at += kPiece) {
+            out.buffer.append(bytes + at, std::size_t(std::min(kPiece, size - at)));
+            between(out, at, size);
+        }
         return;
     }
-    if (v.isNull())
+    out.buffer += '"';
+    for (qint64 at = 0; at < size; at += kPiece) {
+        const char *piece = bytes + at;
+        const qint64 n = std::min(kPiece, size - at);
+        qint64 from = 0;
+        for (const char *q; (q = static_cast<const char *>(std::memchr(piece + from, '"', std::size_t(n - from))));) {
+            const qint64 quoteAt = q - piece;
+            out.buffer.append(piece + from, std::size_t(quoteAt + 1 - from));
+            out.buffer += '"';
+            from = quoteAt + 1;
+        }
+        out.buffer.append(piece + from, std::size_t(n - from));
+        between(out, at, size);
+    }
+    out.buffer += '"';
+}
+
+void appendInteger(std::string &out, qint64 n)
+{
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, std::size_t(r.ptr - digits));
+}
+
+void appendCsvValue(Output &out, const Cell &v)
+{
+    switch (v.type) {
+    case Cell::Type::Null:
         return;
-    switch (v.userType()) {
-    case QMetaType::LongLong:
-        out += QByteArray::number(v.toLongLong());
+    case Cell::Type::Integer:
+        appendInteger(out.buffer, v.integer);
         return;
-    case QMetaType::Double:
-        appendReal(out, v.toDouble());
+    case Cell::Type::Real:
+        appendReal(out.buffer, v.real);
         return;
-    case QMetaType::QByteArray:
-        appendCsvField(out, v.toByteArray());
-        return;
-    default:
-        appendCsvField(out, v.toString().toUtf8());
+    case Cell::Type::Text:
+    case Cell::Type::Blob:
+        appendCsvField(out, v.bytes, v.size);
         return;
     }
+}
+
+// {"key":"<base64 of bytes>"}, written in pieces.
+void appendTaggedBase64(Output &out, const char *key, const char *bytes, qint64 size)
+{
+    out.buffer += "{\"";
+    out.buffer += key;
+    out.buffer += "\":\"";
+    for (qint64 at = 0; at < size; at += kPiece) {
+        const QByteArray piece =
+            QByteArray::fromRawData(bytes + at, int(std::min(kPiece, size - at))).toBase64();
+        out.buffer.append(piece.constData(), std::size_t(piece.size()));
+        between(out, at, size);
+    }
+    out.buffer += "\"}";
 }
 
 // A value of an export as JSON (see the table in exchange.h).
-void writeJsonValue(json::Writer &w, const QVariant &v)
+void appendJsonValue(Output &out, const Cell &v)
 {
-    auto tagged = [&w](const auto &key, const QByteArray &text) {
-        w.beginObject();
-        w.key(key);
-        w.utf8String(text.constData(), std::size_t(text.size()));
-        w.endObject();
-    };
-    if (isTextBytes(v)) {
-        tagged(kTextBytesKey, v.value<TextBytes>().bytes.toBase64());
+    switch (v.type) {
+    case Cell::Type::Null:
+        out.buffer += "null";
         return;
-    }
-    if (v.isNull()) {
-        w.null();
+    case Cell::Type::Integer:
+        appendInteger(out.buffer, v.integer);
         return;
-    }
-    switch (v.userType()) {
-    case QMetaType::LongLong:
-        w.integer(v.toLongLong());
+    case Cell::Type::Real:
+        if (std::isinf(v.real)) {
+            out.buffer += v.real > 0 ? "{\"real\":\"Infinity\"}" : "{\"real\":\"-Infinity\"}";
+            return;
+        }
+        json::Writer::appendReal(out.buffer, v.real);
         return;
-    case QMetaType::Double: {
-        const double d = v.toDouble();
-        if (std::isinf(d))
-            tagged(kRealKey, d > 0 ? kInfinity : kMinusInfinity);
-        else
-            w.real(d);
+    case Cell::Type::Text:
+        if (!v.wellFormed && !json::wellFormedUtf8(v.bytes, std::size_t(v.size))) {
+            appendTaggedBase64(out, kTextBytesKey, v.bytes, v.size);
+            return;
+        }
+        out.buffer += '"';
+        for (qint64 at = 0; at < v.size; at += kPiece) {
+            json::Writer::appendEscapedUtf8(out.buffer, v.bytes + at, std::size_t(std::min(kPiece, v.size - at)));
+            between(out, at, v.size);
+        }
+        out.buffer += '"';
         return;
-    }
-    case QMetaType::QByteArray:
-        tagged(kBlobKey, v.toByteArray().toBase64());
-        return;
-    default:
-        w.string(v.toString());
+    case Cell::Type::Blob:
+        appendTaggedBase64(out, kBlobKey, v.bytes, v.size);
         return;
     }
 }
@@ -414,60 +450,55 @@ QString whyNotRead(const QString &failure, bool recordRefused)
 
 } // namespace
 
-bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
-                const std::function<void(QByteArray &, const Values &)> &row, QString *error, Side *side)
+bool Output::flush()
 {
-    return streamRows(store, out, buffer, [&row](QByteArray &b, const Row &r) { row(b, r.values); }, error, side);
+    if (failed())
+        return false;
+    if (!buffer.empty() && device->write(buffer.data(), qint64(buffer.size())) != qint64(buffer.size())) {
+        why = device->errorString();
+        if (why.isNull())
+            why = QLatin1String("");
+        return false;
+    }
+    buffer.clear();
+    return true;
 }
 
-bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
-                const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side)
+bool streamRows(const Store &store, int previewChars, Output &output,
+                const std::function<void(Output &, const ScannedRow &)> &row, QString *error, Side *side)
 {
     QString failure;
-    bool written = true;
-    auto flush = [&] {
-        if (!buffer.isEmpty() && out->write(buffer) != buffer.size()) {
-            failure = out->errorString();
-            return false;
-        }
-        buffer.clear();
-        return true;
-    };
-    const bool read = store.forEachRow([&](const Row &values) {
-        row(buffer, values);
-        if (buffer.size() >= kFlushSize)
-            written = flush();
-        return written;
-    }, &failure);
-    if (read && written)
-        written = flush();
+    const bool read = store.scan(previewChars, [&](const ScannedRow &r) {
+        row(output, r);
+        // A full buffer closes the read, and goes out once it is closed.
+        return output.buffer.size() < std::size_t(kFlushSize) && !output.failed();
+    }, [&] { return output.flushIfFull(); }, &failure);
+    const bool written = read ? output.flush() : !output.failed();
     if (!read || !written) {
-        tell(error, failure);
+        tell(error, written ? failure : output.failure());
         tellSide(side, written ? Side::Book : Side::File);
         return false;
     }
     return true;
 }
 
-void appendReal(QByteArray &out, double d)
+void appendReal(std::string &out, double d)
 {
     if (std::isinf(d)) {
         out += d > 0 ? kInfinity : kMinusInfinity;
         return;
     }
-    std::string text;
-    json::Writer(text).real(d);
-    out.append(text.data(), int(text.size()));
+    json::Writer::appendReal(out, d);
 }
 
 namespace {
 
 // An export streamed to out; a failure to write is put in the exports' words.
-bool streamExport(const Store &store, QIODevice *out, QByteArray &buffer,
-                  const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side)
+bool streamExport(const Store &store, Output &output, const std::function<void(Output &, const ScannedRow &)> &row,
+                  QString *error, Side *side)
 {
     Side failed = Side::Book;
-    if (streamRows(store, out, buffer, row, error, &failed))
+    if (streamRows(store, 0, output, row, error, &failed))
         return true;
     tellSide(side, failed);
     if (failed == Side::File && error)
@@ -501,15 +532,15 @@ json::Value valueJson(const QVariant &v)
 
 bool exportCsv(const Store &store, QIODevice *out, QString *error, Side *side)
 {
-    QByteArray buffer("\xEF\xBB\xBF");
-    buffer += schema::columns.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    return streamExport(store, out, buffer, [](QByteArray &b, const Row &row) {
-        for (int c = 0; c < row.values.size(); ++c) {
+    Output output(out);
+    output.buffer = "\xEF\xBB\xBF" + schema::columns.join(QLatin1Char(',')).toUtf8().toStdString() + "\r\n";
+    return streamExport(store, output, [](Output &o, const ScannedRow &row) {
+        for (int c = 0; c < schema::columnCount; ++c) {
             if (c > 0)
-                b += ',';
-            appendCsvValue(b, row.values.at(c));
+                o.buffer += ',';
+            appendCsvValue(o, row.cells[c]);
         }
-        b += "\r\n";
+        o.buffer += "\r\n";
     }, error, side);
 }
 
@@ -526,33 +557,35 @@ bool exportJson(const Store &store, QIODevice *out, QString *error, Side *side)
     for (int k = 0; k < cases.size(); ++k)
         if (cases.at(k).rowid >= 0)
             caseAt.insert(cases.at(k).rowid, k);
-    QByteArray buffer("[");
+    // What goes before each value: the columns' names as keys, made once.
+    std::vector<std::string> before;
+    for (int c = 0; c < schema::columnCount; ++c)
+        before.push_back((c == 0 ? "{\"" : ",\"") + columnKeys()[size_t(c)] + "\":");
+    Output output(out);
+    output.buffer = "[";
     bool first = true;
-    const std::vector<std::string> &keys = columnKeys();
-    std::string record; // one record's JSON, its room kept from record to record
-    const bool done = streamExport(store, out, buffer, [&](QByteArray &b, const Row &row) {
-        record.clear();
-        json::Writer w(record);
-        w.beginObject();
-        for (int c = 0; c < row.values.size(); ++c) {
-            w.plainKey(keys[size_t(c)]); // the columns' names, made once
-            writeJsonValue(w, row.values.at(c));
+    const bool done = streamExport(store, output, [&](Output &o, const ScannedRow &row) {
+        o.buffer += first ? "\n  " : ",\n  ";
+        first = false;
+        for (int c = 0; c < schema::columnCount; ++c) {
+            o.buffer += before[size_t(c)];
+            appendJsonValue(o, row.cells[c]);
         }
         const auto it = caseAt.constFind(row.rowid);
         if (it != caseAt.constEnd()) {
-            w.key(std::string(kCaseKey));
-            w.raw(json::write(caseValue(cases.at(*it))).toStdString());
+            o.buffer += ",\"";
+            o.buffer += kCaseKey;
+            o.buffer += "\":";
+            const QByteArray value = json::write(caseValue(cases.at(*it)));
+            o.buffer.append(value.constData(), std::size_t(value.size()));
         }
-        w.endObject();
-        b += first ? "\n  " : ",\n  ";
-        b.append(record.data(), int(record.size()));
-        first = false;
+        o.buffer += '}';
     }, error, side);
     if (!done)
         return false;
-    const QByteArray end = first ? "]\n" : "\n]\n";
-    if (out->write(end) != end.size()) {
-        tell(error, QCoreApplication::translate("records", "cannot write the export: %1").arg(out->errorString()));
+    output.buffer = first ? "]\n" : "\n]\n";
+    if (!output.flush()) {
+        tell(error, QCoreApplication::translate("records", "cannot write the export: %1").arg(output.failure()));
         tellSide(side, Side::File);
         return false;
     }

@@ -28,6 +28,7 @@
 #include <QVector>
 
 #include <functional>
+#include <string>
 
 class QIODevice;
 
@@ -44,20 +45,39 @@ enum class Side {
     File, // the export written, or the file imported
 };
 
-// Streams every row of store in stored order: `row` appends a row to buffer (which may hold a head
-// already), and the buffer goes to out whenever it holds kFlushSize bytes and once at the end, so
-// memory stays bounded whatever the size of the book. Returns false with the driver's text (*side
-// Book) or with the device's error text (*side File), which the caller puts in its own words; side
-// may be null.
-bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
-                const std::function<void(QByteArray &, const Values &)> &row, QString *error, Side *side);
-// The same, with each row's rowid.
-bool streamRows(const Store &store, QIODevice *out, QByteArray &buffer,
-                const std::function<void(QByteArray &, const Row &)> &row, QString *error, Side *side);
+// Output gathered in one buffer, which goes to a device whenever it holds kFlushSize bytes.
+class Output
+{
+public:
+    explicit Output(QIODevice *to)
+        : device(to)
+    {
+    }
+    std::string buffer; // what is not written yet
+    // Writes the buffer out when it holds kFlushSize bytes or more. Returns false once a write failed.
+    bool flushIfFull() { return buffer.size() < std::size_t(kFlushSize) ? !failed() : flush(); }
+    // Writes the buffer out. Returns false once a write failed (failure() says why).
+    bool flush();
+    bool failed() const { return !why.isNull(); }
+    QString failure() const { return why; }
+
+private:
+    QIODevice *device;
+    QString why;
+};
+
+// Streams every row of store in stored order (Store::scan, previewChars as there): `row` appends a
+// row to output.buffer (which may hold a head already), and may flush it midway through a value larger
+// than kFlushSize; the buffer goes to the device whenever it holds kFlushSize bytes and once at the
+// end, so memory stays bounded whatever the size of the book. Returns false with the driver's text
+// (*side Book) or with the device's error text (*side File), which the caller puts in its own words;
+// side may be null.
+bool streamRows(const Store &store, int previewChars, Output &output,
+                const std::function<void(Output &, const ScannedRow &)> &row, QString *error, Side *side);
 
 // A real as the exports and the list write it: JSON's shortest form that reads back as the same
 // double (always with '.' or an exponent), and kInfinity or kMinusInfinity for the infinities.
-void appendReal(QByteArray &out, double d);
+void appendReal(std::string &out, double d);
 
 // One stored value in the JSON form of an export (the table above).
 json::Value valueJson(const QVariant &value);

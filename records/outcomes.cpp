@@ -33,9 +33,10 @@ QString agrees(const QString &row, const QString &info)
     return tests.join(QStringLiteral(" and "));
 }
 
-int wholeNumber(const QVariant &v)
+// A trigram's or line's number as the table keeps it; 0 when it is not a whole number.
+int wholeNumber(const SelectedRow &row, int column)
 {
-    return v.userType() == QMetaType::LongLong ? int(v.toLongLong()) : 0;
+    return row.isInteger(column) ? int(row.integer(column)) : 0;
 }
 
 // Reads the table, or nothing when it is not there. Each row's link is checked in the same read.
@@ -60,45 +61,35 @@ bool readRows(const Store &store, bool withResultOnly, QVector<Case> *cases, QVe
                        "i.rowid is not null and %1 from %2 c left join %3 i on i.rowid = c.info_rowid%4 order by c.id")
             .arg(agrees(QStringLiteral("c"), QStringLiteral("i")), castingtable::table, schema::infoTable,
                  withResultOnly ? QStringLiteral(" where c.result is not null") : QString());
-    return store.patiently([&](QSqlError *failure) {
+    // Read on a connection of SQLite's own, without QtSql's copies: a book of 10⁵ outcomes is read in a
+    // fraction of the time. Inside a change it runs before anything is written.
+    return store.select(statement, {}, [&] {
         cases->clear();
         agreeing->clear();
-        QSqlQuery q(store.database());
-        q.setForwardOnly(true);
-        if (!q.exec(statement)) {
-            *failure = q.lastError();
-            return false;
-        }
-        while (q.next()) {
-            Case c;
-            c.id = q.value(0).toLongLong();
-            c.storedRowid = q.value(1).toLongLong();
-            c.upper = wholeNumber(q.value(2));
-            c.lower = wholeNumber(q.value(3));
-            c.moving = wholeNumber(q.value(4));
-            c.facts.moment = q.value(5).toString();
-            c.facts.method = q.value(6).toString();
-            c.facts.inputs = q.value(7).toString();
-            c.facts.topic = q.value(8).toString();
-            c.facts.posture = q.value(9).toString();
-            if (!q.value(10).isNull())
-                c.facts.qianKunNuclearFromChanged = q.value(10).toLongLong() != 0;
-            c.outcome.result = castingtable::resultOf(q.value(11).toString()).value_or(castingtable::Result::Unknown);
-            const QString date = q.value(12).toString();
-            if (date.size() == 10) // YYYY-MM-DD, read by hand: the general parser costs more than the rest
-                c.outcome.date = QDate(date.leftRef(4).toInt(), date.midRef(5, 2).toInt(), date.midRef(8, 2).toInt());
-            c.outcome.note = q.value(13).toString();
-            const bool ok = q.value(14).toLongLong() != 0;
-            c.link = ok ? Link::Linked : Link::Lost;
-            c.rowid = ok ? c.storedRowid : -1;
-            cases->append(c);
-            agreeing->append(ok);
-        }
-        if (q.lastError().isValid()) {
-            *failure = q.lastError();
-            return false;
-        }
-        return true;
+    }, [&](const SelectedRow &q) {
+        Case c;
+        c.id = q.integer(0);
+        c.storedRowid = q.integer(1);
+        c.upper = wholeNumber(q, 2);
+        c.lower = wholeNumber(q, 3);
+        c.moving = wholeNumber(q, 4);
+        c.facts.moment = q.text(5);
+        c.facts.method = q.text(6);
+        c.facts.inputs = q.text(7);
+        c.facts.topic = q.text(8);
+        c.facts.posture = q.text(9);
+        if (!q.isNull(10))
+            c.facts.qianKunNuclearFromChanged = q.integer(10) != 0;
+        c.outcome.result = castingtable::resultOf(q.text(11)).value_or(castingtable::Result::Unknown);
+        const QString date = q.text(12);
+        if (date.size() == 10) // YYYY-MM-DD, read by hand: the general parser costs more than the rest
+            c.outcome.date = QDate(date.leftRef(4).toInt(), date.midRef(5, 2).toInt(), date.midRef(8, 2).toInt());
+        c.outcome.note = q.text(13);
+        const bool ok = q.integer(14) != 0;
+        c.link = ok ? Link::Linked : Link::Lost;
+        c.rowid = ok ? c.storedRowid : -1;
+        cases->append(c);
+        agreeing->append(ok);
     }, error);
 }
 

@@ -5,6 +5,7 @@
 #include "records/store.h"
 
 #include "records/files.h"
+#include "records/storedetail.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -20,6 +21,10 @@
 namespace records {
 
 namespace {
+
+using detail::kReadRows;
+using detail::kWaitSlice;
+using detail::sqliteName;
 
 const QString kColumnList = schema::columns.join(QStringLiteral(", "));
 
@@ -44,13 +49,7 @@ constexpr int kStagingBatch = 1000; // rows staged per transaction of the tempor
 const QString kBusy = QStringLiteral("5");
 const QString kReadOnly = QStringLiteral("8");
 
-// A short read takes at most this many rows, and stops early once it holds this many bytes of values.
-constexpr int kReadRows = 1000;
-constexpr qint64 kReadBytes = 1024 * 1024;
-
-// The longest wait inside SQLite before the store looks again whether the lock's holder makes
-// progress (milliseconds).
-constexpr int kWaitSlice = 100;
+constexpr qint64 kReadBytes = 1024 * 1024; // a short read stops early once it holds this many bytes of values
 
 // The columns a filter searches, and how: LIKE with '\' as its escape character, so that '%', '_'
 // and '\' in the filter stand for themselves. LIKE compares ASCII letters without regard to case.
@@ -66,6 +65,28 @@ void tell(QString *error, const QString &text)
 QString said(const QSqlError &e)
 {
     return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+// Runs statement through q, with values bound in order; false with the failure in *failure.
+bool run(QSqlQuery &q, const QString &statement, const QVariantList &values, QSqlError *failure)
+{
+    bool done = q.prepare(statement);
+    for (int i = 0; done && i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    done = done && q.exec();
+    if (!done)
+        *failure = q.lastError();
+    return done;
+}
+
+// The same, for a statement whose failure is told as SQLite's text.
+bool run(QSqlQuery &q, const QString &statement, const QVariantList &values, QString *error)
+{
+    QSqlError failure;
+    if (run(q, statement, values, &failure))
+        return true;
+    tell(error, said(failure));
+    return false;
 }
 
 // Why staging failed, for a message: it concerns SQLite's temporary folder, not the database file.
@@ -97,7 +118,7 @@ QString likePattern(const QString &filter)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-// " where|and (名称 like ? ... )" for a filter, or nothing without one; bindFilter() binds its values.
+// " where|and (名称 like ? ... )" for a filter, or nothing without one; filterValues() are its values.
 QString filterClause(const QString &filter, const char *joiner)
 {
     if (filter.isEmpty())
@@ -108,13 +129,15 @@ QString filterClause(const QString &filter, const char *joiner)
     return QStringLiteral(" %1 (%2)").arg(QLatin1String(joiner), tests.join(QStringLiteral(" or ")));
 }
 
-void bindFilter(QSqlQuery &q, const QString &filter)
+QVariantList filterValues(const QString &filter)
 {
+    QVariantList values;
     if (filter.isEmpty())
-        return;
+        return values;
     const QString pattern = likePattern(filter);
     for (int i = 0; i < kFilteredColumns.size(); ++i)
-        q.addBindValue(pattern);
+        values << pattern;
+    return values;
 }
 
 // The row id (under the name `rowid`, which a column of the table may have taken), a mask with a bit per column that holds text (column c in bit c), and the seven values.
@@ -203,12 +226,6 @@ QVector<qint64> footprint(const QString &file)
     return seen;
 }
 
-// The name SQLite is given for path: SQLite takes a name starting with "file:" for a URI, which may
-// name no file at all ("file::memory:"); "./" in front makes it the file of that name.
-QString sqliteName(const QString &path)
-{
-    return path.startsWith(QLatin1String("file:")) ? QStringLiteral("./") + path : path;
-}
 
 QAtomicInt busyMilliseconds = 5000;
 
@@ -374,6 +391,7 @@ bool Store::open(Access mode, QString *error)
         ? database()
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(sqliteName(file));
+    access = mode;
     QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMin(busyTimeout(), kWaitSlice))};
     if (mode == Access::ReadOnly)
         options << QStringLiteral("QSQLITE_OPEN_READONLY");
@@ -438,21 +456,36 @@ bool Store::patiently(const std::function<bool(QSqlError *)> &attempt, QString *
     }
 }
 
+bool Store::read(const QString &statement, const QVariantList &values, const std::function<void()> &start,
+                 const std::function<bool(const QSqlQuery &)> &row, QString *error) const
+{
+    return patiently([&](QSqlError *failure) {
+        start();
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!run(q, statement, values, failure))
+            return false;
+        while (q.next() && row(q)) {
+        }
+        // next() returns false both at the end and on a fault; only the fault leaves an error behind.
+        if (q.lastError().isValid()) {
+            *failure = q.lastError();
+            return false;
+        }
+        return true;
+    }, error);
+}
+
 std::optional<bool> Store::textEncodingIsUtf8(QString *error) const
 {
     if (utf8)
         return utf8;
     QString encoding;
-    const bool read = patiently([&](QSqlError *failure) {
-        QSqlQuery q(database());
-        if (!q.exec(kEncoding) || !q.next()) {
-            *failure = q.lastError();
-            return false;
-        }
+    const bool done = read(kEncoding, {}, [&] { encoding.clear(); }, [&](const QSqlQuery &q) {
         encoding = q.value(0).toString();
-        return true;
+        return false;
     }, error);
-    if (!read)
+    if (!done)
         return std::nullopt;
     utf8 = encoding == QLatin1String("UTF-8");
     return utf8;
@@ -463,18 +496,11 @@ std::optional<QString> Store::rowidName(QString *error) const
     if (rowidAlias)
         return rowidAlias;
     QStringList columns;
-    const bool read = patiently([&](QSqlError *failure) {
-        columns.clear();
-        QSqlQuery c(database());
-        if (!c.exec(kTableColumns)) {
-            *failure = c.lastError();
-            return false;
-        }
-        while (c.next())
-            columns << c.value(1).toString();
+    const bool done = read(kTableColumns, {}, [&] { columns.clear(); }, [&](const QSqlQuery &c) {
+        columns << c.value(1).toString();
         return true;
     }, error);
-    if (!read)
+    if (!done)
         return std::nullopt;
     // A column of the table may take any of SQLite's three names of the row id for itself.
     for (const char *name : {"rowid", "_rowid_", "oid"}) {
@@ -494,17 +520,10 @@ bool Store::tableExists(bool *exists, QString *error) const
     QString type;
     QString name;
     QStringList columns;
-    const bool read = patiently([&](QSqlError *failure) {
+    const bool found = patiently([&](QSqlError *failure) {
         QSqlQuery q(database());
-        if (!q.prepare(kTableExists)) {
-            *failure = q.lastError();
+        if (!run(q, kTableExists, {schema::infoTable}, failure))
             return false;
-        }
-        q.addBindValue(schema::infoTable);
-        if (!q.exec()) {
-            *failure = q.lastError();
-            return false;
-        }
         type.clear();
         if (q.next()) {
             type = q.value(0).toString();
@@ -514,15 +533,13 @@ bool Store::tableExists(bool *exists, QString *error) const
         if (type != QLatin1String("table") || name != schema::infoTable)
             return true;
         QSqlQuery c(database());
-        if (!c.exec(kTableColumns)) {
-            *failure = c.lastError();
+        if (!run(c, kTableColumns, {}, failure))
             return false;
-        }
         while (c.next())
             columns << c.value(1).toString();
         return true;
     }, error);
-    if (!read)
+    if (!found)
         return false;
     *exists = false;
     if (type.isEmpty())
@@ -563,10 +580,7 @@ bool Store::change(const std::function<bool(QString *)> &work, QString *error)
     // the change fail halfway.
     const bool begun = patiently([this](QSqlError *failure) {
         QSqlQuery control(database());
-        if (control.exec(QStringLiteral("begin immediate")))
-            return true;
-        *failure = control.lastError();
-        return false;
+        return run(control, QStringLiteral("begin immediate"), {}, failure);
     }, error);
     if (!begun)
         return false;
@@ -576,10 +590,7 @@ bool Store::change(const std::function<bool(QString *)> &work, QString *error)
     if (done) {
         done = patiently([this](QSqlError *why) {
             QSqlQuery control(database());
-            if (control.exec(QStringLiteral("commit")))
-                return true;
-            *why = control.lastError();
-            return false;
+            return run(control, QStringLiteral("commit"), {}, why);
         }, &failure);
     }
     if (!done) {
@@ -597,11 +608,7 @@ bool Store::ensureTable(QString *error)
     if (exists)
         return true;
     QSqlQuery create(database());
-    if (!create.exec(schema::createInfo)) {
-        tell(error, said(create.lastError()));
-        return false;
-    }
-    return true;
+    return run(create, schema::createInfo, {}, error);
 }
 
 bool Store::insertRow(QSqlQuery &q, int &preparedFor, const QString &table, const Values &row, QString *error)
@@ -675,13 +682,8 @@ bool Store::changeOneRow(const QString &statement, const QVariantList &values, Q
         if (before && !before(failure))
             return false;
         QSqlQuery q(database());
-        bool ran = q.prepare(statement);
-        for (int i = 0; ran && i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        if (!ran || !q.exec()) {
-            tell(failure, said(q.lastError()));
+        if (!run(q, statement, values, failure))
             return false;
-        }
         if (q.numRowsAffected() != 1) {
             tell(failure, QCoreApplication::translate("records", "the record is no longer in the database"));
             return false;
@@ -740,10 +742,7 @@ bool Store::beginStaging(QString *error)
     QString failure;
     const bool created = patiently([this](QSqlError *why) {
         QSqlQuery q(database());
-        if (q.exec(kCreateStaging))
-            return true;
-        *why = q.lastError();
-        return false;
+        return run(q, kCreateStaging, {}, why);
     }, &failure);
     QSqlQuery q(database());
     if (!created || !q.exec(QStringLiteral("begin"))) {
@@ -794,10 +793,8 @@ bool Store::appendStaged(int *count, QString *error)
         if (!ensureTable(failure) || !castingtable::lastRowid(database(), &before, failure))
             return false;
         QSqlQuery q(database());
-        if (!q.exec(kCopyStaged)) {
-            tell(failure, said(q.lastError()));
+        if (!run(q, kCopyStaged, {}, failure))
             return false;
-        }
         *count = q.numRowsAffected();
         return castingtable::appendStaged(database(), before, *count, failure);
     }, error);
@@ -828,39 +825,22 @@ bool Store::readFrom(qint64 from, const QString &filter, int limit, QVector<Row>
     const QString statement = QStringLiteral("select %1 from %2 where %4 >= ?%3 order by %4 limit ?")
                                   .arg(readColumns(*textAsBytes, *id), schema::infoTable, filterClause(filter, "and"), *id);
     const int before = rows->size();
-    return patiently([&](QSqlError *failure) {
+    qint64 bytes = 0;
+    int read = 0;
+    bool full = false;
+    const bool done = this->read(statement, QVariantList{from} + filterValues(filter) + QVariantList{limit}, [&] {
         rows->resize(before);
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        if (!q.prepare(statement)) {
-            *failure = q.lastError();
-            return false;
-        }
-        q.addBindValue(from);
-        bindFilter(q, filter);
-        q.addBindValue(limit);
-        if (!q.exec()) {
-            *failure = q.lastError();
-            return false;
-        }
-        qint64 bytes = 0;
-        int read = 0;
-        bool full = false;
-        while (q.next()) {
-            rows->append(readRow(q, &bytes));
-            if (++read < limit && bytes >= kReadBytes) {
-                full = true;
-                break;
-            }
-        }
-        // next() returns false both at the end and on a fault; only the fault leaves an error behind.
-        if (q.lastError().isValid()) {
-            *failure = q.lastError();
-            return false;
-        }
-        *end = !full && read < limit;
-        return true;
+        bytes = 0;
+        read = 0;
+        full = false;
+    }, [&](const QSqlQuery &q) {
+        rows->append(readRow(q, &bytes));
+        full = ++read < limit && bytes >= kReadBytes;
+        return !full;
     }, error);
+    if (done)
+        *end = !full && read < limit;
+    return done;
 }
 
 bool Store::sortedRowids(const QString &filter, int sortColumn, Qt::SortOrder order, QVector<qint64> *rowids,
@@ -877,25 +857,8 @@ bool Store::sortedRowids(const QString &filter, int sortColumn, Qt::SortOrder or
                               order == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc"), *id);
     else
         statement += QStringLiteral(" order by %1").arg(*id);
-    return patiently([&](QSqlError *failure) {
-        rowids->clear();
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        if (!q.prepare(statement)) {
-            *failure = q.lastError();
-            return false;
-        }
-        bindFilter(q, filter);
-        if (!q.exec()) {
-            *failure = q.lastError();
-            return false;
-        }
-        while (q.next())
-            rowids->append(q.value(0).toLongLong());
-        if (q.lastError().isValid()) {
-            *failure = q.lastError();
-            return false;
-        }
+    return read(statement, filterValues(filter), [&] { rowids->clear(); }, [&](const QSqlQuery &q) {
+        rowids->append(q.value(0).toLongLong());
         return true;
     }, error);
 }
@@ -914,32 +877,16 @@ bool Store::readRows(const QVector<qint64> &rowids, QVector<Row> *rows, QString 
     const QString statement = QStringLiteral("select %1 from %2 where %4 in (%3)")
                                   .arg(readColumns(*textAsBytes, *idName), schema::infoTable, marks.join(QLatin1Char(',')), *idName);
     QHash<qint64, Row> found;
-    const bool read = patiently([&](QSqlError *failure) {
-        found.clear();
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        if (!q.prepare(statement)) {
-            *failure = q.lastError();
-            return false;
-        }
-        for (const qint64 id : rowids)
-            q.addBindValue(id);
-        if (!q.exec()) {
-            *failure = q.lastError();
-            return false;
-        }
-        qint64 bytes = 0;
-        while (q.next()) {
-            Row row = readRow(q, &bytes);
-            found.insert(row.rowid, std::move(row));
-        }
-        if (q.lastError().isValid()) {
-            *failure = q.lastError();
-            return false;
-        }
+    QVariantList values;
+    for (const qint64 id : rowids)
+        values << id;
+    qint64 bytes = 0;
+    const bool done = read(statement, values, [&] { found.clear(); }, [&](const QSqlQuery &q) {
+        Row row = readRow(q, &bytes);
+        found.insert(row.rowid, std::move(row));
         return true;
     }, error);
-    if (!read)
+    if (!done)
         return false;
     for (const qint64 id : rowids) {
         auto it = found.find(id);

@@ -43,6 +43,50 @@ struct Row
     Values values;
 };
 
+// One stored value as Store::scan() hands it over, pointing into SQLite's memory: valid only inside
+// the visit that receives it.
+struct Cell
+{
+    enum class Type { Null, Integer, Real, Text, Blob };
+    Type type = Type::Null;
+    qint64 integer = 0;          // an integer's value
+    double real = 0;             // a real's value (±infinity included)
+    const char *bytes = nullptr; // a text's bytes as stored, or a blob's; none for a blob in a preview
+    qint64 size = 0;             // the number of those bytes
+    // A text's bytes are known to be well-formed UTF-8 (SQLite made them from the UTF-16 that the file
+    // keeps); otherwise they are as stored and may be ill-formed.
+    bool wellFormed = false;
+    // In a preview: a blob's size in bytes, which are not read; or, for a text longer than the
+    // preview, -1 with only its first characters in bytes. 0 otherwise.
+    qint64 whole = 0;
+    bool cut() const { return whole < 0; }
+};
+
+// One row of Store::select(), read where SQLite holds it: valid only inside the visit that receives it.
+class SelectedRow
+{
+public:
+    bool isNull(int column) const;
+    bool isInteger(int column) const; // stored as an integer
+    qint64 integer(int column) const; // 0 for null
+    QString text(int column) const;   // a null QString for null
+
+private:
+    friend class Store;
+    explicit SelectedRow(void *prepared)
+        : statement(prepared)
+    {
+    }
+    void *statement;
+};
+
+// A row as Store::scan() hands it over.
+struct ScannedRow
+{
+    qint64 rowid = 0;
+    Cell cells[schema::columnCount];
+};
+
 // Why path cannot be a database file (empty, SQLite's ":memory:", a folder, a pipe, a device or a
 // socket, a symbolic link to nothing), or an empty text when it may be one: a regular file, or nothing
 // there yet.
@@ -192,6 +236,25 @@ public:
     // The same, with each row's rowid.
     bool forEachRow(const std::function<bool(const Row &)> &visit, QString *error) const;
 
+    // Reads every row of table info in stored order as forEachRow() does, in short reads of a bounded
+    // number of rows, but through SQLite's own interface: visit gets each row's values where SQLite
+    // holds them, with nothing copied, while the read is open. So visit only formats what it is
+    // given, and returns false to close the read after this row (when its output is full);
+    // afterRead is called once each read is closed, and returns false to stop. Only a single value
+    // larger than the caller's output may make visit write while the read is open. With
+    // previewChars > 0, a blob is not read at all (only its size), and of a text of more than
+    // previewChars characters only the first previewChars are handed over (see Cell; SQLite itself
+    // reads such a text once, as it must to count its characters). No table yet counts as no rows. Returns false with the driver's text when reading fails.
+    bool scan(int previewChars, const std::function<bool(const ScannedRow &)> &visit,
+              const std::function<bool()> &afterRead, QString *error) const;
+
+    // Runs a select with these values bound (integers or texts) in one read, on a connection of
+    // SQLite's own as scan() reads, and calls visit with each row. When the read must wait for another
+    // program and start again, start is called first, so that what visit gathered can be dropped. It
+    // sees what is committed: inside change(), only before the change has written anything.
+    bool select(const QString &statement, const QVariantList &values, const std::function<void()> &start,
+                const std::function<void(const SelectedRow &)> &visit, QString *error) const;
+
     // For the table kept beside info (records/outcomes.h), which reads and changes through the same
     // connection, the same waiting and the same transactions.
     QSqlDatabase database() const;
@@ -214,6 +277,12 @@ private:
     // Whether the file keeps its text in UTF-8 (SQLite's default, and what the program creates); no
     // value when the encoding cannot be read (*error says why).
     std::optional<bool> textEncodingIsUtf8(QString *error) const;
+    // Runs a read through QtSql as patiently() runs it: statement with values bound in order, each row
+    // handed to row (which returns false to stop early); start is called before each attempt.
+    bool read(const QString &statement, const QVariantList &values, const std::function<void()> &start,
+              const std::function<bool(const QSqlQuery &)> &row, QString *error) const;
+    // Opens a connection of SQLite's own to the file, as this store may use it; false with SQLite's text.
+    bool openOwnConnection(void **db, QString *error) const;
     // The name under which table info's row id can be read: rowid, or _rowid_ or oid when the table
     // has a column of that name (SQLite then means the column); no value when all three are taken,
     // or when the table's columns cannot be read (*error says why).
@@ -221,6 +290,7 @@ private:
 
     const QString file;
     const QString connection;
+    Access access = Access::ReadOnly; // as opened
     mutable std::optional<bool> utf8; // the file's text encoding, once read
     mutable std::optional<QString> rowidAlias; // the row id's name, once found
     std::unique_ptr<QSqlQuery> staging; // the prepared insert into the staging table

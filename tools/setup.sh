@@ -13,6 +13,7 @@ run_packages=(
   qttools5-dev-tools   # lrelease builds the traditional Chinese translation; lupdate finds its strings
   qttranslations5-l10n # Qt's own translations: its dialogs in traditional Chinese, the option parser's errors
   nlohmann-json3-dev   # JSON (header-only)
+  libsqlite3-dev       # SQLite itself: the records' bulk reads (exports, list, statistics)
   fonts-wqy-microhei   # a CJK font: the Windows font names fall back to it through fontconfig
 )
 test_packages=(

@@ -497,6 +497,34 @@
         <translation>已把 %1 条记录导入 %2</translation>
     </message>
     <message>
+        <source>outcome takes the record&apos;s rowid, a whole number; found &quot;%1&quot;</source>
+        <translation>outcome 取记录的 rowid，一个整数；此处为 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--result takes 吉, 平 or 凶</source>
+        <translation>--result 取吉、平或凶</translation>
+    </message>
+    <message>
+        <source>--date takes a day as YYYY-MM-DD; found &quot;%1&quot;</source>
+        <translation>--date 取 YYYY-MM-DD 形式的日期；此处为 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1: record %2: %3</source>
+        <translation>%1：记录 %2：%3</translation>
+    </message>
+    <message>
+        <source>the book has no records yet</source>
+        <translation>记录簿里还没有记录</translation>
+    </message>
+    <message>
+        <source>%1 outcomes left out: %2 whose record another program deleted or changed, %3 that fit more than one record</source>
+        <translation>有 %1 个结果未计入：%2 个的记录已被另一程序删除或更改，%3 个与不止一条记录相符</translation>
+    </message>
+    <message>
+        <source>%1: cannot write the statistics: %2</source>
+        <translation>%1：无法写出统计：%2</translation>
+    </message>
+    <message>
         <source>no command given</source>
         <translation>没有给出命令</translation>
     </message>

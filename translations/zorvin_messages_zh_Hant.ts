@@ -497,6 +497,34 @@
         <translation>已把 %1 條記錄導入 %2</translation>
     </message>
     <message>
+        <source>outcome takes the record&apos;s rowid, a whole number; found &quot;%1&quot;</source>
+        <translation>outcome 取記錄的 rowid，一個整數；此處為 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--result takes 吉, 平 or 凶</source>
+        <translation>--result 取吉、平或凶</translation>
+    </message>
+    <message>
+        <source>--date takes a day as YYYY-MM-DD; found &quot;%1&quot;</source>
+        <translation>--date 取 YYYY-MM-DD 形式的日期；此處為 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1: record %2: %3</source>
+        <translation>%1：記錄 %2：%3</translation>
+    </message>
+    <message>
+        <source>the book has no records yet</source>
+        <translation>記錄簿裡還沒有記錄</translation>
+    </message>
+    <message>
+        <source>%1 outcomes left out: %2 whose record another program deleted or changed, %3 that fit more than one record</source>
+        <translation>有 %1 個結果未計入：%2 個的記錄已被另一程序刪除或更改，%3 個與不止一條記錄相符</translation>
+    </message>
+    <message>
+        <source>%1: cannot write the statistics: %2</source>
+        <translation>%1：無法寫出統計：%2</translation>
+    </message>
+    <message>
         <source>no command given</source>
         <translation>沒有給出命令</translation>
     </message>

@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QRadioButton>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -99,12 +101,23 @@ void benchEngine()
     }
 }
 
-// Wall time of whole processes: zorvin-cast against /bin/true, started the same way in turn.
+// CPU milliseconds (user + system) of the children that have ended so far.
+double childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Wall and CPU time of whole processes: zorvin-cast against /bin/true and against a bare
+// QCoreApplication program, started the same way in turn.
 void benchProcesses()
 {
     const QString cast = QCoreApplication::applicationDirPath() + QStringLiteral("/zorvin-cast");
     const std::pair<const char *, QStringList> programs[] = {
         {"/bin/true", {QStringLiteral("/bin/true")}},
+        {"bare QCoreApplication", {QCoreApplication::applicationDirPath() + QStringLiteral("/bare_qt")}},
         {"zorvin-cast --version", {cast, QStringLiteral("--version")}}, // loads Qt and parses, casts nothing
         {"zorvin-cast --date", {cast, QStringLiteral("--date"), QStringLiteral("2018-04-16 12:00")}},
         {"zorvin-cast --json", {cast, QStringLiteral("--json"), QStringLiteral("--date"), QStringLiteral("2018-04-16 12:00")}},
@@ -112,21 +125,28 @@ void benchProcesses()
     const int rounds = 60;
     constexpr int count = int(std::size(programs));
     std::vector<double> times[count];
+    std::vector<double> cpu[count];
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < count; ++k) {
             QProcess p;
             QElapsedTimer clock;
+            const double before = childCpuMs();
             clock.start();
             p.start(programs[k].second.first(), programs[k].second.mid(1));
             p.waitForFinished();
             times[k].push_back(clock.nsecsElapsed() / 1e6);
+            cpu[k].push_back(childCpuMs() - before);
         }
     }
-    std::printf("\nwhole process, ms from start to exit (median / p95 of %d)\n", rounds);
+    std::printf("\nwhole process, ms from start to exit and CPU ms (median / p95 of %d)\n", rounds);
     for (int k = 0; k < count; ++k) {
         const auto [median, p95] = medianP95(times[k]);
-        std::printf("%-22s %8.2f / %6.2f\n", programs[k].first, median, p95);
+        const auto [cpuMedian, cpuP95] = medianP95(cpu[k]);
+        std::printf("%-22s %8.2f / %6.2f   CPU %6.2f / %6.2f\n", programs[k].first, median, p95, cpuMedian, cpuP95);
     }
+    const double bare = medianP95(cpu[1]).first;
+    std::printf("zorvin-cast --date above the bare program: %.2f CPU ms (goal at most 4)\n",
+                medianP95(cpu[3]).first - bare);
 }
 
 } // namespace

@@ -105,6 +105,14 @@ void TestOutcomesCli::wrongCommandLines_data()
                                     << "--date takes";
     QTest::newRow("result for another command") << QStringList{"list", "--result", "吉"} << "--result belongs to outcome";
     QTest::newRow("json for another command") << QStringList{"list", "--json"} << "--json belongs to stats";
+    // In the language asked for.
+    QTest::newRow("rowid not a number, simplified") << QStringList{"--lang", "zh-Hans", "outcome", "x", "--result", "吉"}
+                                                    << "outcome 取记录的 rowid，一个整数；此处为 \"x\"（见 --help）";
+    QTest::newRow("result not one of three, traditional")
+        << QStringList{"--lang", "zh-Hant", "outcome", "1", "--result", "大吉"} << "--result 取吉、平或凶（見 --help）";
+    QTest::newRow("date not a day, simplified")
+        << QStringList{"--lang", "zh-Hans", "outcome", "1", "--result", "吉", "--date", "2019-02-30"}
+        << "--date 取 YYYY-MM-DD 形式的日期；此处为 \"2019-02-30\"";
 }
 
 void TestOutcomesCli::wrongCommandLines()

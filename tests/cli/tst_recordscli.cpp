@@ -137,6 +137,8 @@ private slots:
     void failedImportLeavesNoNewDatabase();
     void messagesQuoteTheFile();
     void listEscapesControls();
+    void listShowsLongValuesShort_data();
+    void listShowsLongValuesShort();
     void hostileTextsEscaped_data();
     void hostileTextsEscaped();
     void importGoesInWhileAnExportWaitsToWrite();
@@ -536,6 +538,36 @@ void TestRecordsCli::listEscapesControls()
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("名称\t问事\t占测\t占测时间\t本卦上\t本卦下\t动爻\n"
                                "\\x1b[2J\\x7f\t\\u009b1\\xff\t梅\tInfinity\t1\t8\t1\n"));
+}
+
+void TestRecordsCli::listShowsLongValuesShort_data()
+{
+    // A long value is listed by its first 1000 characters, a blob by its size, whatever their size.
+    QTest::addColumn<QString>("stored"); // SQL for the value of 问事
+    QTest::addColumn<QByteArray>("shown");
+    const QByteArray cutMark = "…<cut after 1000 characters>";
+    QTest::newRow("1000 characters, whole") << "replace(hex(zeroblob(500)), '0', '梅')" << QByteArray("梅").repeated(1000);
+    QTest::newRow("1001 characters, cut") << "replace(hex(zeroblob(500)), '0', '梅') || 'x'"
+                                          << QByteArray("梅").repeated(1000) + cutMark;
+    QTest::newRow("3 MB, cut") << "'a' || char(9) || replace(hex(zeroblob(1500000)), '0', 'b')"
+                               << "a\\t" + QByteArray("b").repeated(998) + cutMark;
+    QTest::newRow("escapes before the cut") << "replace(hex(zeroblob(1000)), '0', char(10))"
+                                            << QByteArray("\\n").repeated(1000) + cutMark;
+    QTest::newRow("bytes not UTF-8, cut") << "cast(zeroblob(0) || x'ff' as text) || replace(hex(zeroblob(1000)), '0', 'c')"
+                                          << "\\xff" + QByteArray("c").repeated(999) + cutMark;
+    QTest::newRow("blob of 3 MB") << "zeroblob(3000000)" << QByteArray("<blob of 3000000 bytes>");
+    QTest::newRow("empty blob") << "x''" << QByteArray("<blob of 0 bytes>");
+}
+
+void TestRecordsCli::listShowsLongValuesShort()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, shown);
+    seed({});
+    execute({QStringLiteral("insert into info values('a', %1, 'n', 't', 1, 8, 1)").arg(stored)});
+    const ProgramRun r = run({QStringLiteral("list")});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, "名称\t问事\t占测\t占测时间\t本卦上\t本卦下\t动爻\na\t" + shown + "\tn\tt\t1\t8\t1\n");
 }
 
 void TestRecordsCli::hostileTextsEscaped_data()

@@ -77,6 +77,8 @@ private slots:
     void roundTripIntoEmptyFolder();
     void storedExactly_data();
     void storedExactly();
+    void valuesLargerThanTheBuffer_data();
+    void valuesLargerThanTheBuffer();
     void refused_data();
     void refused();
     void handWrittenFileAccepted();
@@ -180,6 +182,57 @@ void TestRecordsExchange::storedExactly_data()
     QTest::newRow("empty blob") << "x''" << QByteArray(R"({"base64":""})") << QByteArray("\"\"");
     QTest::newRow("infinity") << "9e999" << QByteArray(R"({"real":"Infinity"})") << QByteArray("Infinity");
     QTest::newRow("minus infinity") << "-9e999" << QByteArray(R"({"real":"-Infinity"})") << QByteArray("-Infinity");
+}
+
+void TestRecordsExchange::valuesLargerThanTheBuffer_data()
+{
+    // One value of several hundred kilobytes, which an export writes in pieces: what needs escaping or
+    // quoting falls on every byte position, so some of it lands where one piece ends and the next begins.
+    QTest::addColumn<QByteArray>("stored"); // SQL for the value of 问事
+    QTest::addColumn<QByteArray>("json"); // its JSON
+    QTest::addColumn<QByteArray>("csv");  // its CSV field
+
+    // 梅 (three bytes), '"', ',', '\n', '\\', a tab and letters, in an order that does not repeat soon.
+    const QList<QByteArray> tokens = {"梅", "\"", ",", "\n", "\\", "\t", "a", "bc"};
+    QByteArray mixed;
+    for (int i = 0; mixed.size() < 700 * 1024; ++i)
+        mixed += tokens.at((i * 5 + i / 7) % tokens.size());
+    QByteArray mixedJson = mixed;
+    mixedJson.replace("\\", "\\\\").replace("\"", "\\\"").replace("\n", "\\n").replace("\t", "\\t");
+    QByteArray mixedCsv = mixed;
+    mixedCsv.replace("\"", "\"\"");
+    QTest::newRow("text to escape and quote") << "cast(x'" + mixed.toHex() + "' as text)" << "\"" + mixedJson + "\""
+                                              << "\"" + mixedCsv + "\"";
+
+    const QByteArray plain = QByteArray("梅花易数").repeated(50000);
+    QTest::newRow("text that needs nothing") << "cast(x'" + plain.toHex() + "' as text)" << "\"" + plain + "\"" << plain;
+
+    QByteArray bytes; // every byte value, and a length that is no multiple of three
+    for (int i = 0; i < 3 * 48 * 1024 * 3 + 1; ++i)
+        bytes += char(i * 7 % 256);
+    QTest::newRow("blob") << "x'" + bytes.toHex() + "'" << R"({"base64":")" + bytes.toBase64() + "\"}"
+                          << "\"" + QByteArray(bytes).replace("\"", "\"\"") + "\"";
+    const QByteArray notUtf8 = QByteArray("\xff梅").repeated(100000);
+    QTest::newRow("text not UTF-8") << "cast(x'" + notUtf8.toHex() + "' as text)"
+                                    << R"({"text_base64":")" + notUtf8.toBase64() + "\"}" << notUtf8;
+}
+
+void TestRecordsExchange::valuesLargerThanTheBuffer()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, csv);
+    seed({});
+    // A short row on either side: the long value's pieces must not spill into its neighbours.
+    execute({QStringLiteral("insert into info values('a', 'q', 'n', 't', 1, 8, 1)"),
+             QStringLiteral("insert into info values('b', %1, 'n', 't', 2, 8, 1)").arg(QString::fromLatin1(stored)),
+             QStringLiteral("insert into info values('c', 'q', 'n', 't', 3, 8, 1)")});
+
+    QCOMPARE(exported(false), "[\n  " R"({"名称":"a","问事":"q","占测":"n","占测时间":"t","本卦上":1,"本卦下":8,"动爻":1})"
+                                 ",\n  {\"名称\":\"b\",\"问事\":" + json + R"(,"占测":"n","占测时间":"t","本卦上":2,"本卦下":8,"动爻":1})"
+                                 ",\n  " R"({"名称":"c","问事":"q","占测":"n","占测时间":"t","本卦上":3,"本卦下":8,"动爻":1})" "\n]\n");
+    QCOMPARE(exported(true), "\xEF\xBB\xBF名称,问事,占测,占测时间,本卦上,本卦下,动爻\r\na,q,n,t,1,8,1\r\nb," + csv
+                                 + ",n,t,2,8,1\r\nc,q,n,t,3,8,1\r\n");
 }
 
 void TestRecordsExchange::storedExactly()
