@@ -159,15 +159,16 @@ bool ensure(const QSqlDatabase &db, QString *error)
     return true;
 }
 
-bool add(const QSqlDatabase &db, qint64 rowid, const CastingFacts &facts, const Outcome &outcome, QString *error)
+bool add(const QSqlDatabase &db, const QString &infoRowid, qint64 rowid, const CastingFacts &facts,
+         const Outcome &outcome, QString *error)
 {
     if (!ensure(db, error))
         return false;
     QSqlQuery q(db);
-    const QString statement = QStringLiteral("insert into %1(info_rowid, %2, %3) select rowid, %4, "
-                                             "?, ?, ?, ?, ?, ?, ?, ?, ? from %5 where rowid = ?")
+    const QString statement = QStringLiteral("insert into %1(info_rowid, %2, %3) select %6, %4, "
+                                             "?, ?, ?, ?, ?, ?, ?, ?, ? from %5 where %6 = ?")
                                   .arg(table, keyColumns.join(QStringLiteral(", ")), kFactColumns,
-                                       schema::columns.join(QStringLiteral(", ")), schema::infoTable);
+                                       schema::columns.join(QStringLiteral(", ")), schema::infoTable, infoRowid);
     if (!q.prepare(statement)) {
         tell(error, said(q.lastError()));
         return false;
@@ -183,7 +184,7 @@ bool add(const QSqlDatabase &db, qint64 rowid, const CastingFacts &facts, const 
     return true;
 }
 
-bool linkedTo(const QSqlDatabase &db, qint64 rowid, QVector<qint64> *ids, QString *error)
+bool linkedTo(const QSqlDatabase &db, const QString &infoRowid, qint64 rowid, QVector<qint64> *ids, QString *error)
 {
     ids->clear();
     int version = 0;
@@ -193,9 +194,9 @@ bool linkedTo(const QSqlDatabase &db, qint64 rowid, QVector<qint64> *ids, QStrin
     if (!exists)
         return true;
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("select c.id from %1 c join %2 i on i.rowid = c.info_rowid where c.info_rowid = ? "
+    if (!q.prepare(QStringLiteral("select c.id from %1 c join %2 i on i.%4 = c.info_rowid where c.info_rowid = ? "
                                   "and %3")
-                       .arg(table, schema::infoTable, keyAgrees(QStringLiteral("c"))))) {
+                       .arg(table, schema::infoTable, keyAgrees(QStringLiteral("c")), infoRowid))) {
         tell(error, said(q.lastError()));
         return false;
     }
@@ -206,14 +207,15 @@ bool linkedTo(const QSqlDatabase &db, qint64 rowid, QVector<qint64> *ids, QStrin
     return true;
 }
 
-bool copyKey(const QSqlDatabase &db, qint64 rowid, const QVector<qint64> &ids, QString *error)
+bool copyKey(const QSqlDatabase &db, const QString &infoRowid, qint64 rowid, const QVector<qint64> &ids,
+             QString *error)
 {
     if (ids.isEmpty())
         return true;
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("update %1 set (%2) = (select %3 from %4 where rowid = ?) where id in (%5)")
+    if (!q.prepare(QStringLiteral("update %1 set (%2) = (select %3 from %4 where %6 = ?) where id in (%5)")
                        .arg(table, keyColumns.join(QStringLiteral(", ")), schema::columns.join(QStringLiteral(", ")),
-                            schema::infoTable, idList(ids)))) {
+                            schema::infoTable, idList(ids), infoRowid))) {
         tell(error, said(q.lastError()));
         return false;
     }
@@ -249,10 +251,11 @@ bool stage(const QSqlDatabase &db, int stagedRow, const CastingFacts &facts, con
     return run(q, values, error);
 }
 
-bool lastRowid(const QSqlDatabase &db, qint64 *rowid, QString *error)
+bool lastRowid(const QSqlDatabase &db, const QString &infoRowid, qint64 *rowid, QString *error)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select coalesce(max(rowid), 0) from %1").arg(schema::infoTable)) || !q.next()) {
+    if (!q.exec(QStringLiteral("select coalesce(max(%2), 0) from %1").arg(schema::infoTable, infoRowid))
+        || !q.next()) {
         tell(error, said(q.lastError()));
         return false;
     }
@@ -260,8 +263,9 @@ bool lastRowid(const QSqlDatabase &db, qint64 *rowid, QString *error)
     return true;
 }
 
-bool appendStaged(const QSqlDatabase &db, qint64 before, int count, QString *error)
+bool hasStaged(const QSqlDatabase &db, bool *staged, QString *error)
 {
+    *staged = false;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select count(*) from sqlite_temp_master where name = 'zorvin_staged_castings'"))
         || !q.next()) {
@@ -270,17 +274,26 @@ bool appendStaged(const QSqlDatabase &db, qint64 before, int count, QString *err
     }
     if (q.value(0).toInt() == 0)
         return true; // nothing of this table in the import
-    QSqlQuery staged(db);
-    if (!staged.exec(QStringLiteral("select count(*) from %1").arg(kStaged)) || !staged.next()) {
-        tell(error, said(staged.lastError()));
+    QSqlQuery rows(db);
+    if (!rows.exec(QStringLiteral("select count(*) from %1").arg(kStaged)) || !rows.next()) {
+        tell(error, said(rows.lastError()));
         return false;
     }
-    if (staged.value(0).toInt() == 0)
+    *staged = rows.value(0).toInt() > 0;
+    return true;
+}
+
+bool appendStaged(const QSqlDatabase &db, const QString &infoRowid, qint64 before, int count, QString *error)
+{
+    bool staged = false;
+    if (!hasStaged(db, &staged, error))
+        return false;
+    if (!staged)
         return true;
     // The appended rows must be exactly before + 1 … before + count, in the order staged.
     QSqlQuery check(db);
-    if (!check.prepare(QStringLiteral("select count(*), min(rowid), max(rowid) from %1 where rowid > ?")
-                           .arg(schema::infoTable))) {
+    if (!check.prepare(QStringLiteral("select count(*), min(%2), max(%2) from %1 where %2 > ?")
+                           .arg(schema::infoTable, infoRowid))) {
         tell(error, said(check.lastError()));
         return false;
     }
@@ -297,12 +310,12 @@ bool appendStaged(const QSqlDatabase &db, qint64 before, int count, QString *err
         return false;
     QSqlQuery copy(db);
     const QString statement =
-        QStringLiteral("insert into %1(info_rowid, %2, %3) select i.rowid, %4, %5 from %6 s join main.%7 i "
-                       "on i.rowid = s.staged_row + ? order by s.staged_row")
+        QStringLiteral("insert into %1(info_rowid, %2, %3) select i.%8, %4, %5 from %6 s join main.%7 i "
+                       "on i.%8 = s.staged_row + ? order by s.staged_row")
             .arg(table, keyColumns.join(QStringLiteral(", ")), kFactColumns,
                  QStringLiteral("i.") + schema::columns.join(QStringLiteral(", i.")),
                  QStringLiteral("s.") + QString(kFactColumns).replace(QStringLiteral(", "), QStringLiteral(", s.")),
-                 kStaged, schema::infoTable);
+                 kStaged, schema::infoTable, infoRowid);
     if (!copy.prepare(statement)) {
         tell(error, said(copy.lastError()));
         return false;

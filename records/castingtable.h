@@ -78,6 +78,8 @@ struct Outcome
 };
 
 // Statements the store runs within a change of its own (db is its connection, inside its transaction).
+// Those that address info's rows take `infoRowid`, the name under which info's row id can be read
+// (Store::rowidName(): rowid, or _rowid_ or oid when info has a column of its own named rowid).
 
 // The version in user_version and whether the table is there. False with SQLite's text when they
 // cannot be read.
@@ -88,14 +90,16 @@ bool state(const QSqlDatabase &db, int *version, bool *exists, QString *error);
 bool ensure(const QSqlDatabase &db, QString *error);
 
 // A new row for info's row `rowid`, its key copied from that row, with the facts and an outcome.
-bool add(const QSqlDatabase &db, qint64 rowid, const CastingFacts &facts, const Outcome &outcome, QString *error);
+bool add(const QSqlDatabase &db, const QString &infoRowid, qint64 rowid, const CastingFacts &facts,
+         const Outcome &outcome, QString *error);
 
 // The ids of the rows linked to info's row `rowid` as it stands now (rowid and all seven values
 // agree). None when the table is not there.
-bool linkedTo(const QSqlDatabase &db, qint64 rowid, QVector<qint64> *ids, QString *error);
+bool linkedTo(const QSqlDatabase &db, const QString &infoRowid, qint64 rowid, QVector<qint64> *ids, QString *error);
 
 // Copies the seven values of info's row `rowid` again into the rows with these ids (after an edit).
-bool copyKey(const QSqlDatabase &db, qint64 rowid, const QVector<qint64> &ids, QString *error);
+bool copyKey(const QSqlDatabase &db, const QString &infoRowid, qint64 rowid, const QVector<qint64> &ids,
+             QString *error);
 
 // Deletes the rows with these ids.
 bool removeRows(const QSqlDatabase &db, const QVector<qint64> &ids, QString *error);
@@ -104,13 +108,15 @@ bool removeRows(const QSqlDatabase &db, const QVector<qint64> &ids, QString *err
 // the info row staged with it. The temporary table is made on first use and goes with the connection.
 bool stage(const QSqlDatabase &db, int stagedRow, const CastingFacts &facts, const Outcome &outcome,
            QString *error);
+// Whether rows of this table are set aside; false with SQLite's text when that cannot be read.
+bool hasStaged(const QSqlDatabase &db, bool *staged, QString *error);
 // The largest rowid of info before the staged rows are appended (0 without rows).
-bool lastRowid(const QSqlDatabase &db, qint64 *rowid, QString *error);
+bool lastRowid(const QSqlDatabase &db, const QString &infoRowid, qint64 *rowid, QString *error);
 // After the staged info rows were appended above `before` (from lastRowid()): adds the staged rows of
 // this table, each linked to the info row it was staged with. count is the number of info rows appended.
 // Fails when the appended rows did not get the rowids before + 1 … before + count (SQLite numbers
 // them so unless a rowid has reached its largest value), so that nothing is linked to the wrong row.
-bool appendStaged(const QSqlDatabase &db, qint64 before, int count, QString *error);
+bool appendStaged(const QSqlDatabase &db, const QString &infoRowid, qint64 before, int count, QString *error);
 // Drops what is set aside.
 void discardStaged(const QSqlDatabase &db);
 

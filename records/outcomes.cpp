@@ -55,12 +55,15 @@ bool readRows(const Store &store, bool withResultOnly, QVector<Case> *cases, QVe
                         .arg(castingtable::schemaVersion));
         return false;
     }
+    const std::optional<QString> id = store.rowidName(error);
+    if (!id)
+        return false;
     const QString statement =
         QStringLiteral("select c.id, c.info_rowid, c.info_upper, c.info_lower, c.info_moving, c.moment, c.method, "
                        "c.inputs, c.topic, c.posture, c.qian_kun, c.result, c.result_date, c.result_note, "
-                       "i.rowid is not null and %1 from %2 c left join %3 i on i.rowid = c.info_rowid%4 order by c.id")
+                       "i.%5 is not null and %1 from %2 c left join %3 i on i.%5 = c.info_rowid%4 order by c.id")
             .arg(agrees(QStringLiteral("c"), QStringLiteral("i")), castingtable::table, schema::infoTable,
-                 withResultOnly ? QStringLiteral(" where c.result is not null") : QString());
+                 withResultOnly ? QStringLiteral(" where c.result is not null") : QString(), *id);
     // Read on a connection of SQLite's own, without QtSql's copies: a book of 10⁵ outcomes is read in a
     // fraction of the time. Inside a change it runs before anything is written.
     return store.select(statement, {}, [&] {
@@ -96,11 +99,14 @@ bool readRows(const Store &store, bool withResultOnly, QVector<Case> *cases, QVe
 // The info rows that hold the seven values case `id` keeps and that no linked case claims.
 bool candidates(const Store &store, qint64 id, QVector<qint64> *rowids, QString *error)
 {
+    const std::optional<QString> rowid = store.rowidName(error);
+    if (!rowid)
+        return false;
     const QString statement =
-        QStringLiteral("select i.rowid from %1 c, %2 i where c.id = ? and %3 and not exists (select 1 from %1 o "
-                       "where o.id != c.id and o.info_rowid = i.rowid and %4) order by i.rowid limit 2")
+        QStringLiteral("select i.%5 from %1 c, %2 i where c.id = ? and %3 and not exists (select 1 from %1 o "
+                       "where o.id != c.id and o.info_rowid = i.%5 and %4) order by i.%5 limit 2")
             .arg(castingtable::table, schema::infoTable, agrees(QStringLiteral("c"), QStringLiteral("i")),
-                 agrees(QStringLiteral("o"), QStringLiteral("i")));
+                 agrees(QStringLiteral("o"), QStringLiteral("i")), *rowid);
     return store.patiently([&](QSqlError *failure) {
         rowids->clear();
         QSqlQuery q(store.database());
@@ -251,8 +257,11 @@ bool setOutcome(Store &store, qint64 rowid, const castingtable::Outcome &outcome
         for (const Case &c : cases)
             if (c.rowid == rowid)
                 id = c.id;
-        if (id < 0)
-            return castingtable::add(store.database(), rowid, castingtable::CastingFacts(), outcome, failure);
+        if (id < 0) {
+            const std::optional<QString> name = store.rowidName(failure);
+            return name
+                && castingtable::add(store.database(), *name, rowid, castingtable::CastingFacts(), outcome, failure);
+        }
         QSqlQuery q(store.database());
         if (!q.prepare(QStringLiteral("update %1 set result = ?, result_date = ?, result_note = ? where id = ?")
                            .arg(castingtable::table))) {

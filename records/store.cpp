@@ -653,11 +653,14 @@ bool Store::insert(const Entry &entry, QString *error)
         row << asText(text);
     if (!entry.casting)
         return append({row}, error);
+    const std::optional<QString> id = rowidName(error);
+    if (!id)
+        return false;
     return change([&](QString *failure) {
         QSqlQuery q(database());
         int preparedFor = -1;
         return ensureTable(failure) && insertRow(q, preparedFor, schema::infoTable, row, failure)
-            && castingtable::add(database(), q.lastInsertId().toLongLong(), *entry.casting, {}, failure);
+            && castingtable::add(database(), *id, q.lastInsertId().toLongLong(), *entry.casting, {}, failure);
     }, error);
 }
 
@@ -718,8 +721,12 @@ bool Store::update(qint64 rowid, const Edit &edit, QString *error)
     return changeOneRow(QStringLiteral("update %1 set %2 where %3 = ?")
                             .arg(schema::infoTable, assignments.join(QStringLiteral(", ")), *id),
                         values, error,
-                        [&](QString *failure) { return castingtable::linkedTo(database(), rowid, &linked, failure); },
-                        [&](QString *failure) { return castingtable::copyKey(database(), rowid, linked, failure); });
+                        [&](QString *failure) {
+                            return castingtable::linkedTo(database(), *id, rowid, &linked, failure);
+                        },
+                        [&](QString *failure) {
+                            return castingtable::copyKey(database(), *id, rowid, linked, failure);
+                        });
 }
 
 bool Store::remove(qint64 rowid, QString *error)
@@ -730,7 +737,7 @@ bool Store::remove(qint64 rowid, QString *error)
     QVector<qint64> linked;
     return changeOneRow(QStringLiteral("delete from %1 where %2 = ?").arg(schema::infoTable, *id), {rowid}, error,
                         [&](QString *failure) {
-                            return castingtable::linkedTo(database(), rowid, &linked, failure)
+                            return castingtable::linkedTo(database(), *id, rowid, &linked, failure)
                                 && castingtable::removeRows(database(), linked, failure);
                         });
 }
@@ -789,14 +796,23 @@ bool Store::appendStaged(int *count, QString *error)
         return false;
     }
     const bool done = change([&](QString *failure) {
+        // The row id is asked for only when outcomes come with the records: they are linked by it, while
+        // plain records are appended to any book, as they always were.
+        bool withOutcomes = false;
+        std::optional<QString> id;
         qint64 before = 0;
-        if (!ensureTable(failure) || !castingtable::lastRowid(database(), &before, failure))
+        if (!ensureTable(failure) || !castingtable::hasStaged(database(), &withOutcomes, failure))
             return false;
+        if (withOutcomes) {
+            id = rowidName(failure);
+            if (!id || !castingtable::lastRowid(database(), *id, &before, failure))
+                return false;
+        }
         QSqlQuery q(database());
         if (!run(q, kCopyStaged, {}, failure))
             return false;
         *count = q.numRowsAffected();
-        return castingtable::appendStaged(database(), before, *count, failure);
+        return !withOutcomes || castingtable::appendStaged(database(), *id, before, *count, failure);
     }, error);
     discardStaging();
     return done;

@@ -263,6 +263,11 @@ public:
     bool patiently(const std::function<bool(QSqlError *)> &attempt, QString *error) const;
     // Runs work inside "begin immediate" ... "commit"; rolls back when work or the commit fails.
     bool change(const std::function<bool(QString *)> &work, QString *error);
+    // The name under which table info's row id can be read: rowid, or _rowid_ or oid when the table
+    // has a column of that name (SQLite then means the column); no value when all three are taken,
+    // or when the table's columns cannot be read (*error says why). The table of castings
+    // (records/castingtable.h) addresses info's rows by this name too.
+    std::optional<QString> rowidName(QString *error) const;
 
 private:
     // Creates table info with schema::createInfo unless it exists; within a change.
@@ -283,10 +288,6 @@ private:
               const std::function<bool(const QSqlQuery &)> &row, QString *error) const;
     // Opens a connection of SQLite's own to the file, as this store may use it; false with SQLite's text.
     bool openOwnConnection(void **db, QString *error) const;
-    // The name under which table info's row id can be read: rowid, or _rowid_ or oid when the table
-    // has a column of that name (SQLite then means the column); no value when all three are taken,
-    // or when the table's columns cannot be read (*error says why).
-    std::optional<QString> rowidName(QString *error) const;
 
     const QString file;
     const QString connection;
