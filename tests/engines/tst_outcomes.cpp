@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Zorvin developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table of castings and outcomes beside info, on real SQLite files: the migration from a book of info
-// alone, the save's one transaction, links that survive edits and a renumbering VACUUM, and links that
-// cannot be kept, which are reported and never attached to another casting.
+// alone, the save's one transaction, links that survive edits and a renumbering VACUUM (also where info has
+// a column of its own named rowid), and links that cannot be kept, which are reported and never attached to
+// another casting.
 #include "records/exchange.h"
 #include "records/outcomes.h"
 #include "records/store.h"
@@ -94,6 +95,8 @@ private slots:
     void outcomeOnRecordWithoutCasting();
     void outcomeOnMissingRecordFails();
     void editKeepsLinkAndDeleteTakesCase();
+    void linksFollowTheRealRowid_data();
+    void linksFollowTheRealRowid();
     void vacuumThatRenumbersIsRelinked();
     void brokenLinksAreReportedNeverMisattached_data();
     void brokenLinksAreReportedNeverMisattached();
@@ -225,6 +228,88 @@ void TestOutcomes::editKeepsLinkAndDeleteTakesCase()
     found = cases(store, &count);
     QCOMPARE(found.size(), 1);
     QCOMPARE(titleAt(found.first().rowid), QStringLiteral("乙"));
+}
+
+void TestOutcomes::linksFollowTheRealRowid_data()
+{
+    // Books whose table info has a column of its own named rowid, which SQLite then takes for that column,
+    // with three records of another program before Zorvin saves its own.
+    QTest::addColumn<QString>("columns"); // added to the seven
+    QTest::addColumn<QString>("values");  // of the added columns, in SQL, with %1 the record's number (1–3)
+    QTest::newRow("rowid holds text") << "rowid" << "'r' || %1";
+    QTest::newRow("rowid holds one value") << "rowid" << "4";
+    QTest::newRow("rowid holds null") << "rowid" << "null";
+    // The saved records get the row ids 4 and 5, which records 2 and 1 hold in their column.
+    QTest::newRow("rowid holds other records' numbers") << "rowid" << "6 - %1";
+    QTest::newRow("ROWID and _rowid_ taken") << "ROWID, _rowid_" << "6 - %1, 6 - %1";
+    QTest::newRow("all three taken") << "rowid, _rowid_, oid" << "6 - %1, 6 - %1, 6 - %1";
+}
+
+void TestOutcomes::linksFollowTheRealRowid()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, values);
+    QStringList statements{QString(schema::createInfo).replace(" varint(50))", " varint(50), " + columns + ")")};
+    for (int n = 1; n <= 3; ++n)
+        statements << QStringLiteral("insert into info values('旧%1', '问', '验', '2018/1/1 0:0', 2, 7, 4, %2)")
+                          .arg(QString::number(n), values.arg(n));
+    execute(statements);
+    Store store(kDatabase);
+    QString error;
+    QVERIFY(store.open(Store::Access::ReadWrite, &error));
+    // The title of the record at the real row id, as the store reads it.
+    const auto titleOf = [&store](qint64 rowid) {
+        QVector<records::Row> rows;
+        QString why;
+        return store.readRows({rowid}, &rows, &why) && rows.size() == 1 ? rows.first().values.first().toString()
+                                                                       : QString();
+    };
+
+    records::Entry first = entry(QStringLiteral("甲"));
+    first.casting = facts(QStringLiteral("numbers"));
+    if (columns.count(',') == 2) { // no name is left for the row id: refused, info as it was
+        QVERIFY(!store.insert(first, &error));
+        QVERIFY2(error.contains(QLatin1String("rowid, _rowid_ and oid")), qPrintable(error));
+        QCOMPARE(query(QStringLiteral("select count(*) from info")).first().first(), QStringLiteral("3"));
+        QVERIFY(!records::setOutcome(store, 1, outcome(Result::Good), &error));
+        QVERIFY2(error.contains(QLatin1String("rowid, _rowid_ and oid")), qPrintable(error));
+        return;
+    }
+    QVERIFY2(store.insert(first, &error), qPrintable(error));
+    records::Entry second = entry(QStringLiteral("乙"), 1, 8, 2);
+    second.casting = facts(QStringLiteral("pillars"));
+    QVERIFY2(store.insert(second, &error), qPrintable(error));
+    QVERIFY2(records::setOutcome(store, 5, outcome(Result::Good), &error), qPrintable(error));
+    QVERIFY2(records::setOutcome(store, 2, outcome(Result::Bad), &error), qPrintable(error));
+
+    records::Edit edit;
+    edit.title = QStringLiteral("丙");
+    QVERIFY2(store.update(4, edit, &error), qPrintable(error));
+    records::LinkCount count;
+    QVector<Case> found = cases(store, &count);
+    QCOMPARE(count.linked, 3);
+    QCOMPARE(found.size(), 3);
+    // Each case is on the record it was made for: (rowid, title, method, result).
+    const auto described = [&](const Case &c) {
+        return QStringList{QString::number(c.rowid), titleOf(c.rowid), c.facts.method,
+                           records::castingtable::resultText(c.outcome.result)};
+    };
+    QCOMPARE(described(found.at(0)), (QStringList{"4", "丙", "numbers", ""}));
+    QCOMPARE(described(found.at(1)), (QStringList{"5", "乙", "pillars", "吉"}));
+    QCOMPARE(described(found.at(2)), (QStringList{"2", "旧2", "", "凶"}));
+
+    QVERIFY2(store.remove(4, &error), qPrintable(error));
+    found = cases(store, &count);
+    QCOMPARE(count.linked, 2);
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(described(found.at(0)), (QStringList{"5", "乙", "pillars", "吉"}));
+    QCOMPARE(described(found.at(1)), (QStringList{"2", "旧2", "", "凶"}));
+    QVERIFY2(store.remove(2, &error), qPrintable(error));
+    found = cases(store, &count);
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(described(found.first()), (QStringList{"5", "乙", "pillars", "吉"}));
+    QCOMPARE(titleOf(1), QStringLiteral("旧1"));
+    QCOMPARE(titleOf(3), QStringLiteral("旧3"));
 }
 
 void TestOutcomes::vacuumThatRenumbersIsRelinked()
