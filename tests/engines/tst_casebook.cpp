@@ -176,7 +176,7 @@ void TestCasebook::agreesWithScipy()
 {
     const QString python = QStringLiteral(ZORVIN_SCIPY_PYTHON);
     if (python.isEmpty())
-        QSKIP("SciPy is not installed (Debian python3-scipy)");
+        QSKIP("SciPy is not at hand for this build (Debian python3-scipy, on a native build)");
     const QVector<QVector<QVector<int>>> tables = {
         {{3, 1}, {1, 3}},
         {{7, 2}, {1, 9}},

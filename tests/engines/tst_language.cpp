@@ -117,6 +117,7 @@ class TestLanguage : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void localeNames_data();
@@ -144,16 +145,35 @@ private slots:
 
 private:
     QTemporaryDir settingsDir;
+    QVariant savedChoice; // Windows: the user's own choice, put back at the end
 };
 
 void TestLanguage::initTestCase()
 {
     // The choice is kept with QSettings: in a folder of the test's own, never the user's, nor the test
     // location that other window tests share while they run beside this one.
+#ifdef Q_OS_WIN
+    // Windows keeps it in the registry, which has no folder of the test's own: the user's choice is put back
+    // when the test ends.
+    savedChoice = QSettings(language::kSettingsOrganisation, language::kSettingsApplication)
+                      .value(language::kSettingsKey);
+#else
     QVERIFY(settingsDir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QVERIFY2(QSettings("Zorvin", "Zorvin").fileName().startsWith(settingsDir.path()),
              qPrintable(QSettings("Zorvin", "Zorvin").fileName()));
+#endif
+}
+
+void TestLanguage::cleanupTestCase()
+{
+#ifdef Q_OS_WIN
+    QSettings settings(language::kSettingsOrganisation, language::kSettingsApplication);
+    if (savedChoice.isValid())
+        settings.setValue(language::kSettingsKey, savedChoice);
+    else
+        settings.remove(language::kSettingsKey);
+#endif
 }
 
 void TestLanguage::init()

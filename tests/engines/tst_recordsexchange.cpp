@@ -417,11 +417,13 @@ void TestRecordsExchange::refusedImportCreatesNoFile()
     QVERIFY2(records::importJson(&goodIn, QStringLiteral("new/info.db"), &count, &error), qPrintable(error));
     QCOMPARE(QDir(QStringLiteral("new")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"info.db"});
+#ifndef Q_OS_WIN // Windows has no permission bits to compare
     const mode_t mask = umask(0);
     umask(mask);
     struct stat st;
     QCOMPARE(stat("new/info.db", &st), 0);
     QCOMPARE(st.st_mode & 0777, 0644 & ~mask);
+#endif
     QCOMPARE(query(QStringLiteral("select sql from sqlite_master"), QStringLiteral("new/info.db")),
              (QList<QStringList>{{"CREATE TABLE" + schema::createInfo.mid(12)}}));
 }

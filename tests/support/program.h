@@ -17,10 +17,13 @@ struct ProgramRun
     int exitCode = -1; // -1 when the program crashed, could not start or did not finish in time
     QByteArray out;
     QString err;
-    // Standard output and standard error together, one entry per line that is not empty.
+    // Standard output and standard error together, one entry per line that is not empty; a line may end in
+    // CR LF, as text written by a program on Windows does.
     QStringList lines() const
     {
-        return (QString::fromUtf8(out) + QLatin1Char('\n') + err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString all = QString::fromUtf8(out) + QLatin1Char('\n') + err;
+        all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        return all.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 };
 

@@ -62,7 +62,8 @@ prefix=$cache/qt5-$arch-$qt_version-$key
 mkdir -p "$cache"
 exec 9> "$cache/qt5-$arch.lock"
 flock 9
-if [ -f "$prefix/.complete" ] && [ -f "$prefix/lib/cmake/Qt5Charts/Qt5ChartsConfig.cmake" ]; then
+if [ -f "$prefix/.base-complete" ] && [ -f "$prefix/lib/cmake/Qt5Charts/Qt5ChartsConfig.cmake" ] &&
+   [ -f "$prefix/lib/libsqlite3.a" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -124,11 +125,25 @@ if [ ! -f qtcharts.unpacked ]; then
   touch qtcharts.unpacked
 fi
 charts_build=$cache/build-qtcharts-$arch-$qt_version-$key
-mkdir -p "$charts_build"
-cd "$charts_build"
-[ -f Makefile ] || "$prefix/bin/qmake" "$src/qtcharts" > qmake.log 2>&1 || { tail -n 40 qmake.log >&2; exit 1; }
-find . -name '*.o' -size 0 -delete
-make -j"$jobs" sub-src > make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
-make -C src install > install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
-touch "$prefix/.complete"
+if [ ! -f "$prefix/lib/cmake/Qt5Charts/Qt5ChartsConfig.cmake" ]; then
+  mkdir -p "$charts_build"
+  cd "$charts_build"
+  [ -f Makefile ] || "$prefix/bin/qmake" "$src/qtcharts" > qmake.log 2>&1 || { tail -n 40 qmake.log >&2; exit 1; }
+  find . -name '*.o' -size 0 -delete
+  make -j"$jobs" sub-src > make.log 2>&1 || { tail -n 40 make.log >&2; exit 1; }
+  make -C src install > install.log 2>&1 || { tail -n 40 install.log >&2; exit 1; }
+fi
+
+# SQLite for the programs that read a book through SQLite's own interface: a static library from the same
+# amalgamation as Qt's driver, with its header, in the prefix where CMake's FindSQLite3 looks.
+if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
+  sqlite_build=$cache/build-sqlite-$arch-$key
+  rm -rf "$sqlite_build"
+  mkdir -p "$sqlite_build"
+  "$triple-gcc" -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -c "$src/sqlite/amalgamation/sqlite3.c" \
+    -o "$sqlite_build/sqlite3.o"
+  "$triple-ar" rcs "$sqlite_build/libsqlite3.a" "$sqlite_build/sqlite3.o"
+  cp "$src/sqlite/amalgamation/sqlite3.h" "$prefix/include/"
+  cp "$sqlite_build/libsqlite3.a" "$prefix/lib/libsqlite3.a"
+fi
 echo "$prefix"

@@ -17,7 +17,7 @@ archs=("$@")
 [ "${#archs[@]}" -gt 0 ] || archs=(win64 win32) # the one that can be tested first
 started=$SECONDS
 
-packages=(cmake make python3 zip nsis icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+packages=(cmake make python3 zip nsis icoutils qttranslations5-l10n binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
           g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix qttools5-dev-tools nlohmann-json3-dev
           wine64 xvfb xauth xdotool imagemagick)
 missing=()
@@ -69,6 +69,9 @@ deploy() {
   for dll in libstdc++-6.dll "$gcc" libwinpthread-1.dll; do
     cp "$("$triple-g++-posix" -print-file-name="$dll")" "$folder/"
   done
+  # Qt's own translations, for its dialogs and messages in Chinese (Debian's qttranslations5-l10n).
+  mkdir -p "$folder/translations"
+  cp /usr/share/qt5/translations/qtbase_zh_CN.qm /usr/share/qt5/translations/qtbase_zh_TW.qm "$folder/translations/"
   cp "$root/LICENSE" "$folder/licences/Zorvin-GPL-3.0-or-later.txt"
   cp "$root/velmor/LICENSE" "$folder/licences/Velmor-MIT.txt"
   cp "$(dirname "$qt")/src/qtbase/LICENSE.LGPL3" "$folder/licences/Qt-LGPL-3.0.txt"
@@ -88,7 +91,10 @@ deploy() {
     echo "Qt Charts 5.15 (Qt5Charts.dll), under the GNU GPL 3.0 (the text is Zorvin-GPL-3.0-or-later.txt), built"
     echo "unchanged from Debian's source package ${charts_source%.dsc} by the same script."
     echo
-    echo "SQLite, inside qsqlite.dll, from Debian's source package ${sqlite_source%.dsc}: in the public domain."
+    echo "Qt's translations (translations/qtbase_zh_CN.qm and qtbase_zh_TW.qm), under the GNU LGPL 3.0, from"
+    echo "Debian's package qttranslations5-l10n."
+    echo
+    echo "SQLite, inside qsqlite.dll and in the programs that read a book, from Debian's source package ${sqlite_source%.dsc}: in the public domain."
     echo
     echo "The GCC runtime (libstdc++-6.dll, libgcc_s, and mingw-w64's libwinpthread-1.dll), under the GCC"
     echo "Runtime Library Exception and the MIT/BSD-style licence of mingw-w64."

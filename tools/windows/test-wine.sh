@@ -62,10 +62,12 @@ grep -E 'tests passed' "$work/ctest.log" >&2 || true
 # --- zorvin-cast: the same bytes as on Linux ------------------------------------------------------------
 castings=(
   "--date|2018-04-16 12:00" "--date|2018-04-16 12:00|--way|hm1" "--date|2018-04-16 12:00|--way|hm2"
-  "--date|2018-04-16 12:00|--add|4" "--numbers|3.5.8" "--characters|今日动静如何"
+  "--date|2018-04-16 12:00|--add|4" "--numbers|3.5.8|--at|2018-04-16 12:00"
+  "--characters|今日动静如何|--at|2018-04-16 12:00"
   "--record|1|8|1|--at|2019-03-17 09:05" "--count|12|--at|2018-04-16 12:00" "--sound|3|--hour|午"
   "--counts|1|5|--hour|酉" "--object|乾|--direction|东南|--hour|卯" "--zhang-chi|3|5|--at|2018-04-16 12:00"
-  "--chi-cun|2|7|--hour|子" "--words|今日动静如何" "--words|西林|--strokes|7,8"
+  "--chi-cun|2|7|--hour|子" "--words|今日动静如何|--at|2018-04-16 12:00"
+  "--words|西林|--strokes|7,8|--at|2018-04-16 12:00"
   "--lines|坤|1|6|--at|2018-04-16 12:00" "--lunar|辰|12|17|申" "--lunar|寅|12|1|午|--add|4"
   "--date|2018-04-16 12:00|--topic|求财|--posture|sitting"
 )
@@ -155,13 +157,11 @@ window_test() {
   local save
   save=$(wait_for '^Korvale梅花-保存$') || return 1
   xdotool windowfocus --sync "$save"
-  # Title, then (Ctrl+Tab leaves a text box) question and outcome, then the save button.
+  # The title in place of the one proposed, then backwards to the save button (forwards, Tab would walk
+  # through the sections of the date and time, whose number depends on the locale's format).
+  xdotool key ctrl+a
   xdotool type "wine"
-  xdotool key Tab Tab
-  xdotool type "q"
-  xdotool key ctrl+Tab
-  xdotool type "a"
-  xdotool key ctrl+Tab space
+  xdotool key shift+Tab shift+Tab space
   wait_gone '^Korvale梅花-保存$' || return 1
   [ -f "$desk/info.db" ] || { echo "no info.db in the working folder" >&2; return 1; }
   "$linux/zorvin-records" --db "$desk/info.db" list | grep -q '^wine' || { echo "the record is not in info.db" >&2; return 1; }
@@ -209,6 +209,9 @@ if window_test; then
   pass
 else
   fail "Zorvin.exe under Wine (log: $(tail -n 5 "$work/zorvin.log" 2>/dev/null | tr '\n' ' '))"
+  # A program left running would keep the installer's wait below waiting for ever.
+  kill "${pid:-}" 2>/dev/null || true
+  wait "${pid:-}" 2>/dev/null || true
 fi
 
 # --- The installer ---------------------------------------------------------------------------------------------

@@ -65,6 +65,7 @@ Section "Uninstall"
   RMDir /r "$INSTDIR\imageformats"
   RMDir /r "$INSTDIR\styles"
   RMDir /r "$INSTDIR\licences"
+  RMDir /r "$INSTDIR\translations"
   RMDir "$INSTDIR"
 !if "${ARCH}" == "win64"
   SetRegView 64
