@@ -39,9 +39,11 @@ struct ProgramSetup
                          QStringLiteral("LC_MESSAGES")};
     // Added to (or replacing in) the environment. By default the program speaks as written, whatever
     // the machine's locale and the user's settings: a plain UTF-8 locale, and settings in a folder that
-    // does not exist (the programs only read them there).
+    // does not exist (the programs only read them there). Qt's log goes to standard error even where
+    // Windows would send it to the debugger, as it does for a program without a console window.
     QMap<QString, QString> set = {{QStringLiteral("LANG"), QStringLiteral("C.UTF-8")},
-                                  {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zorvin-test")}};
+                                  {QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent/zorvin-test")},
+                                  {QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1")}};
     QByteArray input;           // written to standard input, which is then closed
     bool mergeChannels = false; // standard error into standard output, in the order written
     int timeoutMs = 30000;
