@@ -157,11 +157,16 @@ window_test() {
   local save
   save=$(wait_for '^Korvale梅花-保存$') || return 1
   xdotool windowfocus --sync "$save"
-  # The title in place of the one proposed, then backwards to the save button (forwards, Tab would walk
-  # through the sections of the date and time, whose number depends on the locale's format).
+  # The title in place of the one proposed; then the question, the outcome and the save button by the
+  # mouse, at their places in the window's fixed 365 x 230 form: Tab would walk through the sections of the
+  # date and time, whose number depends on the locale, and Wine keeps Ctrl+Tab inside a text box.
   xdotool key ctrl+a
   xdotool type "wine"
-  xdotool key shift+Tab shift+Tab space
+  xdotool mousemove --window "$save" 195 95 click 1
+  xdotool type "q"
+  xdotool mousemove --window "$save" 195 160 click 1
+  xdotool type "a"
+  xdotool mousemove --window "$save" 234 206 click 1
   wait_gone '^Korvale梅花-保存$' || return 1
   [ -f "$desk/info.db" ] || { echo "no info.db in the working folder" >&2; return 1; }
   "$linux/zorvin-records" --db "$desk/info.db" list | grep -q '^wine' || { echo "the record is not in info.db" >&2; return 1; }
