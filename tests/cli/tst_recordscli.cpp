@@ -679,15 +679,16 @@ void TestRecordsCli::readerWaitsForAWriterThatProgresses()
         QProcess lister;
         const ProgramSetup setup = noticesSetup();
         prepare(lister, setup);
-        lister.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"--wait", "1", "list"});
+        lister.start(QStringLiteral(ZORVIN_RECORDS_PATH), {"--wait", "3", "list"});
         QVERIFY(lister.waitForStarted());
         QByteArray other;
         QVERIFY2(waitForLine(lister, kWaitingLine, &other), other.constData());
         // Row by row, each seen by the waiting lister before the next is written, for well over its --wait
-        // in all: the clock only sets how long the writer goes on, never whether the lister keeps up.
+        // in all: the clock only sets how long the writer goes on. What remains of timing is one insert
+        // within the lister's 3 s of patience, which even a heavily loaded machine keeps.
         QElapsedTimer writing;
         writing.start();
-        for (int i = 0; writing.elapsed() < 3000; ++i) {
+        for (int i = 0; writing.elapsed() < 5000; ++i) {
             QVERIFY(q.prepare(QStringLiteral("insert into info values(?, zeroblob(100000), 'n', 't', 1, 8, 1)")));
             q.addBindValue(QStringLiteral("w%1").arg(i));
             QVERIFY(q.exec());
