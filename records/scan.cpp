@@ -37,14 +37,22 @@ QSqlError failureOf(sqlite3 *db, int code)
 
 // The select of one short read: the row id and the seven values. In a preview, a blob gives its length
 // instead, as the digits of a blob (so that it stays a blob): typeof() and length() of a blob read
-// the row's header, never the value.
-QString selectStatement(const QString &id, bool preview)
+// the row's header, never the value. With textByHandle, a text gives an empty blob (which a blob's
+// length never is), and its start is read through a blob handle (see TextStarts): typeof() of a text
+// does not read it either, but length() and substr() would.
+QString selectStatement(const QString &id, bool preview, bool textByHandle)
 {
     QStringList values;
-    for (const QString &name : schema::columns)
-        values << (preview ? QStringLiteral("case when typeof(%1) = 'blob' then cast(length(%1) as blob) else %1 end")
-                                 .arg(name)
-                           : name);
+    for (const QString &name : schema::columns) {
+        if (!preview)
+            values << name;
+        else if (textByHandle)
+            values << QStringLiteral("case typeof(%1) when 'blob' then cast(length(%1) as blob) when 'text' then x'' "
+                                     "else %1 end")
+                          .arg(name);
+        else
+            values << QStringLiteral("case when typeof(%1) = 'blob' then cast(length(%1) as blob) else %1 end").arg(name);
+    }
     return QStringLiteral("select %1, %2 from %3 where %1 >= ? order by %1 limit ?")
         .arg(id, values.join(QStringLiteral(", ")), schema::infoTable);
 }
@@ -60,6 +68,136 @@ qint64 prefixOf(const char *bytes, qint64 size, int characters)
     }
     return -1;
 }
+
+// The first characters of the texts of a preview, read through SQLite's incremental blob I/O, which
+// takes a text's size from the row's header and reads only the bytes asked for: a UTF-8 character is
+// at most 4 bytes, so the first 4 × characters + 1 bytes show them and whether more follow, whatever
+// the size of the text. Bytes that are not UTF-8 may need more; they are read in growing steps, up to
+// the whole text at worst. A column that has no handle (a generated one) has its value read whole
+// by a select of its own. One handle per column, moved from row to row; all closed at the end of each
+// read, so that the read does not go on holding the file.
+class TextStarts
+{
+public:
+    TextStarts(sqlite3 *connection, const QString &id)
+        : db(connection)
+    {
+        table = schema::infoTable.toUtf8();
+        for (int k = 0; k < schema::columnCount; ++k) {
+            columns[k] = schema::columns.at(k).toUtf8();
+            selects[k] = QStringLiteral("select %1 from %2 where %3 = ?")
+                             .arg(schema::columns.at(k), schema::infoTable, id)
+                             .toUtf8();
+        }
+    }
+    ~TextStarts()
+    {
+        close();
+        for (sqlite3_stmt *s : byValue)
+            sqlite3_finalize(s);
+    }
+    TextStarts(const TextStarts &) = delete;
+    TextStarts &operator=(const TextStarts &) = delete;
+
+    // Sets cell to the first `characters` characters of column k's text in the row, as a scan of
+    // the value would (see prefixOf); SQLite's result code.
+    int read(int k, qint64 rowid, int characters, Cell &cell)
+    {
+        if (!noHandle[k]) {
+            sqlite3_blob *&h = handles[k];
+            int code = h ? sqlite3_blob_reopen(h, rowid)
+                         : sqlite3_blob_open(db, "main", table.constData(), columns[k].constData(), rowid, 0, &h);
+            if (code == SQLITE_OK)
+                return readStart(k, characters, cell);
+            if (h) { // a handle that failed to move cannot read any more
+                sqlite3_blob_close(h);
+                h = nullptr;
+            }
+            if (code != SQLITE_ERROR)
+                return code;
+            noHandle[k] = true;
+        }
+        return readValue(k, rowid, characters, cell);
+    }
+
+    // Ends what read() holds: the handles, and the values of the selects.
+    void close()
+    {
+        for (sqlite3_blob *&h : handles) {
+            sqlite3_blob_close(h);
+            h = nullptr;
+        }
+        for (sqlite3_stmt *s : byValue)
+            sqlite3_reset(s);
+    }
+
+private:
+    int readStart(int k, int characters, Cell &cell)
+    {
+        sqlite3_blob *h = handles[k];
+        const qint64 size = sqlite3_blob_bytes(h);
+        QByteArray &buffer = buffers[k];
+        qint64 have = 0;
+        qint64 want = qMin(size, 4 * qint64(characters) + 1);
+        cell.whole = 0;
+        for (;;) {
+            buffer.resize(int(want));
+            const int code = sqlite3_blob_read(h, buffer.data() + have, int(want - have), int(have));
+            if (code != SQLITE_OK)
+                return code;
+            have = want;
+            const qint64 prefix = prefixOf(buffer.constData(), have, characters);
+            if (prefix >= 0) {
+                cell.size = prefix;
+                cell.whole = -1;
+                break;
+            }
+            if (have == size) {
+                cell.size = have;
+                break;
+            }
+            want = qMin(size, 2 * have);
+        }
+        cell.bytes = buffer.constData();
+        return SQLITE_OK;
+    }
+
+    int readValue(int k, qint64 rowid, int characters, Cell &cell)
+    {
+        sqlite3_stmt *&s = byValue[k];
+        int code = SQLITE_OK;
+        if (!s)
+            code = sqlite3_prepare_v2(db, selects[k].constData(), int(selects[k].size()), &s, nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_reset(s);
+            code = sqlite3_bind_int64(s, 1, rowid);
+        }
+        if (code == SQLITE_OK)
+            code = sqlite3_step(s);
+        if (code != SQLITE_ROW)
+            return code == SQLITE_DONE ? SQLITE_ERROR : code;
+        cell.bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+        cell.size = sqlite3_column_bytes(s, 0);
+        if (!cell.bytes)
+            cell.bytes = "";
+        cell.whole = 0;
+        const qint64 prefix = prefixOf(cell.bytes, cell.size, characters);
+        if (prefix >= 0) {
+            cell.size = prefix;
+            cell.whole = -1;
+        }
+        return SQLITE_OK;
+    }
+
+    sqlite3 *db;
+    QByteArray table;
+    QByteArray columns[schema::columnCount];
+    QByteArray selects[schema::columnCount];
+    sqlite3_blob *handles[schema::columnCount] = {};
+    bool noHandle[schema::columnCount] = {};
+    sqlite3_stmt *byValue[schema::columnCount] = {};
+    QByteArray buffers[schema::columnCount];
+};
 
 } // namespace
 
@@ -158,7 +296,11 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
     Connection c;
     if (!openOwnConnection(reinterpret_cast<void **>(&c.db), error))
         return false;
-    const QByteArray statement = selectStatement(*id, previewChars > 0).toUtf8();
+    // A file that keeps its text as UTF-8 has its bytes read as stored, so a text's start can be read
+    // alone; one that keeps UTF-16 has its texts read whole and converted, as below.
+    const bool textByHandle = previewChars > 0 && *textUtf8;
+    const QByteArray statement = selectStatement(*id, previewChars > 0, textByHandle).toUtf8();
+    TextStarts starts(c.db, *id);
 
     // A file that keeps its text as UTF-16 hands it over as UTF-8 made by Qt, as QtSql's reads do.
     QByteArray converted[schema::columnCount];
@@ -182,7 +324,7 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
             while ((code = sqlite3_step(c.statement)) == SQLITE_ROW) {
                 ++rows;
                 row.rowid = sqlite3_column_int64(c.statement, 0);
-                for (int k = 0; k < schema::columnCount; ++k) {
+                for (int k = 0; k < schema::columnCount && code == SQLITE_ROW; ++k) {
                     const int at = 1 + k;
                     Cell &cell = row.cells[k];
                     cell = Cell();
@@ -219,6 +361,13 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
                         }
                         break;
                     case SQLITE_BLOB:
+                        if (textByHandle && sqlite3_column_bytes(c.statement, at) == 0) {
+                            cell.type = Cell::Type::Text;
+                            const int started = starts.read(k, row.rowid, previewChars, cell);
+                            if (started != SQLITE_OK)
+                                code = started;
+                            break;
+                        }
                         cell.type = Cell::Type::Blob;
                         if (previewChars > 0) {
                             cell.whole = QByteArray(static_cast<const char *>(sqlite3_column_blob(c.statement, at)),
@@ -235,6 +384,8 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
                         break;
                     }
                 }
+                if (code != SQLITE_ROW)
+                    break;
                 const bool goOn = visit(row);
                 if (row.rowid == std::numeric_limits<qint64>::max()) {
                     more = false;
@@ -245,6 +396,7 @@ bool Store::scan(int previewChars, const std::function<bool(const ScannedRow &)>
                 if (!goOn)
                     break;
             }
+            starts.close();
             if (code != SQLITE_ROW && code != SQLITE_DONE) {
                 *failure = failureOf(c.db, code);
                 sqlite3_reset(c.statement);

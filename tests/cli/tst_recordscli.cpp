@@ -139,6 +139,8 @@ private slots:
     void listEscapesControls();
     void listShowsLongValuesShort_data();
     void listShowsLongValuesShort();
+    void listLongTextsOfAnyBook_data();
+    void listLongTextsOfAnyBook();
     void hostileTextsEscaped_data();
     void hostileTextsEscaped();
     void importGoesInWhileAnExportWaitsToWrite();
@@ -555,6 +557,20 @@ void TestRecordsCli::listShowsLongValuesShort_data()
                                             << QByteArray("\\n").repeated(1000) + cutMark;
     QTest::newRow("bytes not UTF-8, cut") << "cast(zeroblob(0) || x'ff' as text) || replace(hex(zeroblob(1000)), '0', 'c')"
                                           << "\\xff" + QByteArray("c").repeated(999) + cutMark;
+    QTest::newRow("1000 four-byte characters, whole") << "replace(hex(zeroblob(500)), '0', '𝄞')"
+                                                      << QByteArray("𝄞").repeated(1000);
+    QTest::newRow("1000 four-byte characters and one more, cut") << "replace(hex(zeroblob(500)), '0', '𝄞') || 'x'"
+                                                                 << QByteArray("𝄞").repeated(1000) + cutMark;
+    // SQLite counts a character from each byte that does not continue a sequence, so a first
+    // character of thousands of continuation bytes takes far more than four bytes.
+    const QString continuations = "x'" + QString("80").repeated(6000) + "'";
+    QTest::newRow("a character of 6001 bytes not UTF-8, cut")
+        << "cast(x'ff' || " + continuations + " as text) || replace(hex(zeroblob(500)), '0', 'c')"
+        << "\\xff" + QByteArray("\\x80").repeated(6000) + QByteArray("c").repeated(999) + cutMark;
+    QTest::newRow("a character of 6001 bytes not UTF-8, whole")
+        << "cast(x'ff' || " + continuations + " as text) || 'cc'"
+        << "\\xff" + QByteArray("\\x80").repeated(6000) + "cc";
+    QTest::newRow("empty text") << "''" << QByteArray();
     QTest::newRow("blob of 3 MB") << "zeroblob(3000000)" << QByteArray("<blob of 3000000 bytes>");
     QTest::newRow("empty blob") << "x''" << QByteArray("<blob of 0 bytes>");
 }
@@ -568,6 +584,34 @@ void TestRecordsCli::listShowsLongValuesShort()
     const ProgramRun r = run({QStringLiteral("list")});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, "名称\t问事\t占测\t占测时间\t本卦上\t本卦下\t动爻\na\t" + shown + "\tn\tt\t1\t8\t1\n");
+}
+
+void TestRecordsCli::listLongTextsOfAnyBook_data()
+{
+    // Long texts in several columns and rows, in books that keep them differently: each listed by its
+    // first 1000 characters, the short values after them whole.
+    QTest::addColumn<QStringList>("statements");
+    const QString c7 = QStringLiteral("名称, 问事, 占测, 占测时间, 本卦上, 本卦下, 动爻");
+    const QString rows = QStringLiteral(
+        "insert into info values(replace(hex(zeroblob(3000)), '0', '甲'), 'q', replace(hex(zeroblob(600)), '0', 'x'), "
+        "'t', 1, 8, 1), ('b', replace(hex(zeroblob(501)), '0', '乙'), null, 2.5, 'y', 8, x'00')");
+    QTest::newRow("UTF-8") << QStringList{schema::createInfo, rows};
+    QTest::newRow("UTF-16") << QStringList{QStringLiteral("pragma encoding = 'UTF-16le'"), schema::createInfo, rows};
+    QTest::newRow("a virtual table") << QStringList{QStringLiteral("create virtual table info using fts5(%1)").arg(c7),
+                                                    rows};
+}
+
+void TestRecordsCli::listLongTextsOfAnyBook()
+{
+    QFETCH(QStringList, statements);
+    execute(statements);
+    const ProgramRun r = run({QStringLiteral("list")});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.exitCode, 0);
+    const QByteArray cutMark = "…<cut after 1000 characters>";
+    QCOMPARE(r.out, "名称\t问事\t占测\t占测时间\t本卦上\t本卦下\t动爻\n" + QByteArray("甲").repeated(1000) + cutMark
+                        + "\tq\t" + QByteArray("x").repeated(1000) + cutMark + "\tt\t1\t8\t1\n"
+                        + "b\t" + QByteArray("乙").repeated(1000) + cutMark + "\t\t2.5\ty\t8\t<blob of 1 bytes>\n");
 }
 
 void TestRecordsCli::hostileTextsEscaped_data()
