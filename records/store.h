@@ -243,8 +243,11 @@ public:
     // afterRead is called once each read is closed, and returns false to stop. Only a single value
     // larger than the caller's output may make visit write while the read is open. With
     // previewChars > 0, a blob is not read at all (only its size), and of a text of more than
-    // previewChars characters only the first previewChars are handed over (see Cell; SQLite itself
-    // reads such a text once, as it must to count its characters). No table yet counts as no rows. Returns false with the driver's text when reading fails.
+    // previewChars characters only the first previewChars are handed over (see Cell). In a file that
+    // keeps UTF-8, only a text's first bytes are read (4 per character, more only for bytes that are
+    // not UTF-8), so memory does not grow with a value's size; a UTF-16 file, or a virtual table,
+    // has its texts read whole. No table yet counts as no rows. Returns false with the driver's text
+    // when reading fails.
     bool scan(int previewChars, const std::function<bool(const ScannedRow &)> &visit,
               const std::function<bool()> &afterRead, QString *error) const;
 
