@@ -23,6 +23,11 @@ const char *reached(bool exported)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The library's failure lines in UTF-8 on every platform (Windows would write them in its ANSI code page).
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        const QByteArray line = message.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    });
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--only-here")))
         CalendarLibrary::setSearchFolders({QCoreApplication::applicationDirPath()});

@@ -140,9 +140,9 @@ for arch in "${archs[@]}"; do
   fi
   rm -rf "$stage"
   cmake --install "$build" --prefix "$stage" > /dev/null
-  # The engine tests look for Qt's translations beside themselves, as the program does.
-  mkdir -p "$build/bin/translations"
-  cp /usr/share/qt5/translations/qtbase_zh_CN.qm /usr/share/qt5/translations/qtbase_zh_TW.qm "$build/bin/translations/"
+  # Qt's translations in Qt's own prefix, where the engine tests (run with Qt's DLLs from there) look.
+  mkdir -p "$qt/translations"
+  cp /usr/share/qt5/translations/qtbase_zh_CN.qm /usr/share/qt5/translations/qtbase_zh_TW.qm "$qt/translations/"
   deploy "$arch" "$triple" "$qt" "$stage" "$folder"
   echo "== $arch: zip and installer" >&2
   rm -f "$out/Zorvin-$version-$arch.zip"

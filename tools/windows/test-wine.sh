@@ -10,7 +10,7 @@
 #  - zorvin-records.exe: an import into a book in a folder named in Chinese, and its export, the Linux bytes;
 #  - zorvin-mcp.exe: a session over pipes, the Linux bytes;
 #  - Zorvin.exe on a virtual X display: start-up window, main window, F8, Ctrl+S with info.db in the
-#    working folder, the language kept in the registry, the exit at the first casting without Velmor.dll,
+#    working folder, the language kept in the registry, the warning at a casting without Velmor.dll,
 #    twice the size at 192 dpi, and a screenshot of the main window;
 #  - the installer: a silent install with its shortcuts and a writable working folder, a silent uninstall
 #    that leaves info.db.
@@ -180,20 +180,22 @@ window_test() {
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   "$wine" reg delete 'HKCU\Software\Zorvin' /f > /dev/null 2>&1 || true
-  # Without Velmor.dll the windows work until the first casting, which ends the program with status 0.
+  # Without Velmor.dll the windows work; a casting that needs the calendar warns ("加载失败!") and the
+  # program lives on, with the failure in the title, as on Linux.
   (cd "$desk" && exec "$wine" "$work/novelmor/Zorvin.exe") > "$out" 2>&1 &
   pid=$!
   main=$(wait_for '^Korvale梅花易数排盘 V3.6') || return 1
   xdotool windowfocus --sync "$main"
   xdotool key F8
-  for _ in $(seq "$xdo_steps"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "without Velmor.dll the first casting did not end the program" >&2
-    return 1
-  fi
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || { echo "without Velmor.dll the program ended with status $status, not 0" >&2; return 1; }
+  local box
+  box=$(wait_for '^加载失败!$') || { echo "without Velmor.dll the casting gave no warning" >&2; return 1; }
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  wait_gone '^加载失败!$' || return 1
+  kill -0 "$pid" 2>/dev/null || { echo "without Velmor.dll the program ended" >&2; return 1; }
+  xdotool getwindowname "$main" | grep -q '获取失败' || { echo "without Velmor.dll the title does not say so" >&2; return 1; }
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
   # High DPI: on a desktop of 192 dots per inch the fixed 765 x 350 main window is drawn at twice the size.
   "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f > /dev/null 2>&1
   (cd "$desk" && exec "$wine" "$folder/Zorvin.exe") > "$out" 2>&1 &
