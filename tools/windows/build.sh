@@ -69,9 +69,8 @@ deploy() {
   for dll in libstdc++-6.dll "$gcc" libwinpthread-1.dll; do
     cp "$("$triple-g++-posix" -print-file-name="$dll")" "$folder/"
   done
-  # Qt's own translations, for its dialogs and messages in Chinese (Debian's qttranslations5-l10n).
-  mkdir -p "$folder/translations"
-  cp /usr/share/qt5/translations/qtbase_zh_CN.qm /usr/share/qt5/translations/qtbase_zh_TW.qm "$folder/translations/"
+  # Qt's own translations, for its dialogs and messages in Chinese, from Qt's prefix (see below).
+  cp -r "$qt/translations" "$folder/"
   cp "$root/LICENSE" "$folder/licences/Zorvin-GPL-3.0-or-later.txt"
   cp "$root/velmor/LICENSE" "$folder/licences/Velmor-MIT.txt"
   cp "$(dirname "$qt")/src/qtbase/LICENSE.LGPL3" "$folder/licences/Qt-LGPL-3.0.txt"
@@ -140,7 +139,8 @@ for arch in "${archs[@]}"; do
   fi
   rm -rf "$stage"
   cmake --install "$build" --prefix "$stage" > /dev/null
-  # Qt's translations in Qt's own prefix, where the engine tests (run with Qt's DLLs from there) look.
+  # Qt's translations (Debian's qttranslations5-l10n) in Qt's own prefix, where the engine tests (run with
+  # Qt's DLLs from there) look, and whence the folder takes them.
   mkdir -p "$qt/translations"
   cp /usr/share/qt5/translations/qtbase_zh_CN.qm /usr/share/qt5/translations/qtbase_zh_TW.qm "$qt/translations/"
   deploy "$arch" "$triple" "$qt" "$stage" "$folder"
