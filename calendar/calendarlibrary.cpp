@@ -3,8 +3,6 @@
 // Run-time binding to the Velmor calendar library.
 #include "calendar/calendarlibrary.h"
 
-#include "velmor/velmor.h" // the exports' types and calling convention; nothing is linked
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -65,6 +63,9 @@ CalendarLibrary::CalendarLibrary()
                 continue;
         }
         loadedFile = library->fileName();
+        fourNumsExport = resolve<decltype(&::fourNums)>("fourNums");
+        dastinExport = resolve<decltype(&::dastin)>("dastin");
+        jqHMSExport = resolve<decltype(&::jqHMS)>("jqHMS");
         return;
     }
     qDebug() << "load library failed";
@@ -101,7 +102,7 @@ bool CalendarLibrary::hasExport(const char *name) const
 PillarsAnswer CalendarLibrary::fourPillars(const SolarInputs &m)
 {
     PillarsAnswer answer;
-    const auto function = resolve<decltype(&::fourNums)>("fourNums");
+    const auto function = fourNumsExport;
     if (!function)
         return answer;
     // Every output starts at a value the library never writes: one still holding it was left alone,
@@ -118,7 +119,7 @@ PillarsAnswer CalendarLibrary::fourPillars(const SolarInputs &m)
 
 std::optional<LunarDate> CalendarLibrary::lunarDate(int year, int month, int day)
 {
-    const auto function = resolve<decltype(&::dastin)>("dastin");
+    const auto function = dastinExport;
     if (!function)
         return std::nullopt;
     int32_t y = kUnwritten, mo = kUnwritten, d = kUnwritten, leap = kUnwritten;
@@ -130,7 +131,7 @@ std::optional<LunarDate> CalendarLibrary::lunarDate(int year, int month, int day
 
 std::optional<SolarInputs> CalendarLibrary::solarTermMoment(int year, int term)
 {
-    const auto function = resolve<decltype(&::jqHMS)>("jqHMS");
+    const auto function = jqHMSExport;
     if (!function)
         return std::nullopt;
     int32_t out[6] = {kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten, kUnwritten};

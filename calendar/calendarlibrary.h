@@ -3,6 +3,8 @@
 // Run-time binding to the Velmor calendar library: loaded by name, its exports called by name.
 #pragma once
 
+#include "velmor/velmor.h" // the exports' types and calling convention; nothing is linked
+
 #include <QString>
 #include <QStringList>
 
@@ -59,7 +61,7 @@ public:
     // folder of an installed tree beside the program's folder (../lib for bin), then the system's
     // library path; each place by the plain name (libVelmor.so), then by the SONAME (libVelmor.so.1).
     // When none works, three lines go to the debug output and every call below does nothing.
-    // Each call below resolves its export by name and decodes the library's ways of refusing (outputs it
+    // The three exports the calls below use are resolved once, at load; each call decodes the library's ways of refusing (outputs it
     // leaves alone, fixed values it writes), so a caller sees an answer or none, never those values.
     CalendarLibrary();
     // From now on, bindings look only in these folders (by path, in this order) and never on the
@@ -97,4 +99,8 @@ private:
 
     QLibrary *library;
     QString loadedFile;
+    // The exports, resolved once when the library is loaded (null when it or the export is missing).
+    decltype(&::fourNums) fourNumsExport = nullptr;
+    decltype(&::dastin) dastinExport = nullptr;
+    decltype(&::jqHMS) jqHMSExport = nullptr;
 };

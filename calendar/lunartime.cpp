@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -60,6 +61,18 @@ bool isValidMoment(const SolarInputs &m)
 
 QString momentText(const SolarInputs &m)
 {
+    // The usual case written digit by digit: this runs for every moment of every reading.
+    const int fields[6] = {m.year, m.month, m.day, m.hour, m.minute, m.second};
+    if (m.year >= 0 && m.year <= 9999
+        && std::all_of(fields + 1, fields + 6, [](int v) { return v >= 0 && v <= 99; })) {
+        char text[19] = {char('0' + m.year / 1000), char('0' + m.year / 100 % 10), char('0' + m.year / 10 % 10),
+                         char('0' + m.year % 10), '-', 0, 0, '-', 0, 0, ' ', 0, 0, ':', 0, 0, ':', 0, 0};
+        for (int i = 1; i < 6; ++i) {
+            text[2 + 3 * i] = char('0' + fields[i] / 10);
+            text[3 + 3 * i] = char('0' + fields[i] % 10);
+        }
+        return QString::fromLatin1(text, int(sizeof text));
+    }
     return QStringLiteral("%1-%2-%3 %4:%5:%6")
         .arg(m.year, 4, 10, QLatin1Char('0'))
         .arg(m.month, 2, 10, QLatin1Char('0'))

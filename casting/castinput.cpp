@@ -12,23 +12,56 @@
 
 namespace casting {
 
+namespace {
+
+// The fields of "Y-M-D H:MM[:SS]" (or with a 'T' for the blank): digits of any count for the year, one
+// or two for month, day and hour, two for minutes and seconds; false for any other text.
+bool momentFields(const QString &text, QStringRef fields[6])
+{
+    int at = 0;
+    const int size = text.size();
+    // A run of ASCII digits at `at`, of min to max of them, followed by `end` (or by the text's end for 0).
+    auto digits = [&](int min, int max, char end, QStringRef *field) {
+        const int from = at;
+        while (at < size && at - from < max && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9'))
+            ++at;
+        if (at - from < min)
+            return false;
+        *field = text.midRef(from, at - from);
+        if (end == 0)
+            return at == size;
+        if (at == size || (text.at(at) != QLatin1Char(end) && !(end == ' ' && text.at(at) == QLatin1Char('T'))))
+            return false;
+        ++at;
+        return true;
+    };
+    if (!digits(1, size, '-', &fields[0]) || !digits(1, 2, '-', &fields[1]) || !digits(1, 2, ' ', &fields[2])
+        || !digits(1, 2, ':', &fields[3]))
+        return false;
+    fields[5] = QStringRef();
+    if (size - at == 2)
+        return digits(2, 2, 0, &fields[4]);
+    return digits(2, 2, ':', &fields[4]) && digits(2, 2, 0, &fields[5]);
+}
+
+} // namespace
+
 bool readMoment(const QString &text, Input *in, MomentRule rule, QString *error)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d+)-(\\d{1,2})-(\\d{1,2})[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
-    const QRegularExpressionMatch m = pattern.match(text.trimmed());
-    if (!m.hasMatch()) {
+    const QString trimmed = text.trimmed();
+    QStringRef m[6];
+    if (!momentFields(trimmed, m)) {
         *error = QCoreApplication::translate("zorvin-cast", "\"%1\" is not a moment of the form \"YYYY-MM-DD HH:MM[:SS]\"")
                      .arg(terminal::quote(text));
         return false;
     }
     Input read = *in;
-    read.year = m.captured(1);
-    read.month = QString::number(m.captured(2).toInt());
-    read.day = QString::number(m.captured(3).toInt());
-    read.hour = m.captured(4).toInt();
-    read.minute = m.captured(5).toInt();
-    read.second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
+    read.year = m[0].toString();
+    read.month = QString::number(m[1].toInt());
+    read.day = QString::number(m[2].toInt());
+    read.hour = m[3].toInt();
+    read.minute = m[4].toInt();
+    read.second = m[5].isEmpty() ? 0 : m[5].toInt();
     // The main window's fields refuse these while they are typed; its boxes hold 00–23 and 00–59.
     if (!fieldAccepts(kYearPattern, read.year)) {
         *error = QCoreApplication::translate("zorvin-cast", "the year must have four digits and not begin with 0: %1")
@@ -36,7 +69,7 @@ bool readMoment(const QString &text, Input *in, MomentRule rule, QString *error)
         return false;
     }
     if (!fieldAccepts(kDayPattern, read.day)) {
-        *error = QCoreApplication::translate("zorvin-cast", "the day must be 1 to 99: %1").arg(m.captured(3));
+        *error = QCoreApplication::translate("zorvin-cast", "the day must be 1 to 99: %1").arg(m[2].toString());
         return false;
     }
     if (read.hour > 23 || read.minute > 59 || read.second > 59) {

@@ -147,12 +147,19 @@ QString lineLabel(int line, bool yang)
 {
     if (!isLineNumber(line))
         return QString();
-    const QChar kind = yang ? QChar(0x4E5D) : QChar(0x516D); // 九 六
-    if (line == 1)
-        return QStringLiteral("初") + kind;
-    if (line == 6)
-        return QStringLiteral("上") + kind;
-    return kind + QString(QStringLiteral("二三四五").at(line - 2));
+    // Made once: labels are asked for with every reading and every line of the texts.
+    static const std::array<std::array<QString, 6>, 2> labels = [] {
+        std::array<std::array<QString, 6>, 2> made;
+        for (int y = 0; y < 2; ++y) {
+            const QChar kind = y ? QChar(0x4E5D) : QChar(0x516D); // 九 六
+            made[y][0] = QStringLiteral("初") + kind;
+            for (int l = 2; l <= 5; ++l)
+                made[y][l - 1] = kind + QString(QStringLiteral("二三四五").at(l - 2));
+            made[y][5] = QStringLiteral("上") + kind;
+        }
+        return made;
+    }();
+    return labels[yang ? 1 : 0][line - 1];
 }
 
 QString lineLabel(const Lines &lines, int line)

@@ -10,7 +10,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QTranslator>
 
@@ -113,9 +112,13 @@ std::optional<Language> fromCode(const QString &text)
 Language fromLocaleName(const QString &name)
 {
     // language[_-]Script?[_-]REGION?, then .codeset and @modifier, which say nothing about the script.
-    static const QRegularExpression suffix(QStringLiteral("[.@].*$"));
-    static const QRegularExpression separators(QStringLiteral("[-_]"));
-    const QStringList parts = name.trimmed().remove(suffix).split(separators, Qt::SkipEmptyParts);
+    QString tag = name.trimmed();
+    for (const char end : {'.', '@'}) {
+        const int at = tag.indexOf(QLatin1Char(end));
+        if (at >= 0)
+            tag.truncate(at);
+    }
+    const QStringList parts = tag.replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.first().compare(QLatin1String("zh"), Qt::CaseInsensitive) != 0)
         return Language::Simplified;
     for (const QString &part : parts.mid(1)) {
@@ -202,8 +205,17 @@ Messages messagesForLocale(const QString &languageVariable, const QString &lcAll
             break;
         }
     }
-    static const QRegularExpression plain(QStringLiteral("^(C|POSIX)([.@].*)?$"));
-    if (locale.isEmpty() || plain.match(locale).hasMatch())
+    // The plain locale: C or POSIX, with a codeset or modifier or without.
+    const auto plain = [&locale] {
+        for (const QLatin1String name : {QLatin1String("C"), QLatin1String("POSIX")}) {
+            if (locale.startsWith(name)
+                && (locale.size() == name.size() || locale.at(name.size()) == QLatin1Char('.')
+                    || locale.at(name.size()) == QLatin1Char('@')))
+                return true;
+        }
+        return false;
+    };
+    if (locale.isEmpty() || plain())
         return std::nullopt;
     const auto chinese = [](const QString &name) {
         return name.startsWith(QLatin1String("zh"), Qt::CaseInsensitive)

@@ -5,8 +5,10 @@
 
 #include "reading/textfile.h"
 
-#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
+#include <array>
 
 namespace reading {
 
@@ -73,9 +75,6 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
     if (!entryLines(utf8, &lines, &badLine, &endLine))
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
-    static const QRegularExpression header(QStringLiteral("^\\[([01]{6})\\] (\\S+)$"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-
     ClassicsParse parse;
     std::array<int, 64> headerLine{}; // line of each hexagram's header; 0 until it is seen
     int current = -1;                 // hexagram whose block is being read; -1 between blocks
@@ -91,14 +90,18 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
                                                .arg(expected.at(field), bitsOf(current),
                                                     parse.hexagrams[current].name));
             }
-            const QRegularExpressionMatch match = header.match(line);
-            if (!match.hasMatch()) {
+            // "[bbbbbb] NAME": six digits 0 or 1, one space, a name without white space.
+            const bool wellFormed = line.size() > 9 && line.at(7) == QLatin1Char(']') && line.at(8) == QLatin1Char(' ')
+                && std::all_of(line.begin() + 1, line.begin() + 7,
+                               [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); })
+                && std::none_of(line.begin() + 9, line.end(), [](QChar c) { return c.isSpace(); });
+            if (!wellFormed) {
                 return failure(lineNumber, QStringLiteral("malformed hexagram header; expected \"[bbbbbb] NAME\": "
                                                           "six digits 0 or 1, line 1 first, one space, the name"));
             }
             int index = 0;
             for (int k = 0; k < 6; ++k) {
-                if (match.capturedRef(1).at(k) == QLatin1Char('1'))
+                if (line.at(1 + k) == QLatin1Char('1'))
                     index |= 1 << k;
             }
             if (headerLine[index] != 0) {
@@ -107,7 +110,7 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
                                                .arg(headerLine[index]));
             }
             headerLine[index] = lineNumber;
-            parse.hexagrams[index].name = match.captured(2);
+            parse.hexagrams[index].name = line.mid(9);
             current = index;
             expected = blockLabels(index, script);
             field = 0;

@@ -6,7 +6,6 @@
 #include "reading/textfile.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace reading {
 
@@ -58,18 +57,9 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
-    // A header "[name]" with no white space in the name; its name, or a null text for another line.
-    auto headerName = [](const QString &line) {
-        if (line.size() < 3 || !line.startsWith(QLatin1Char('[')) || !line.endsWith(QLatin1Char(']')))
-            return QString();
-        const QString name = line.mid(1, line.size() - 2);
-        for (const QChar c : name) {
-            const ushort u = c.unicode();
-            if (u == ' ' || (u >= '\t' && u <= '\r')) // white space as the file format counts it
-                return QString();
-        }
-        return name;
-    };
+    QString labels[imageCategoryCount]; // the categories' labels in this script, made once for every line
+    for (int c = 0; c < imageCategoryCount; ++c)
+        labels[c] = QString::fromUtf8(kLabels[s][c]);
     // Punctuation a line of items may not end with.
     const QString badEnds = QStringLiteral("。，；：？！、,.;:?!");
     const QChar separator(0x3001); // 、
@@ -98,7 +88,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
 
     for (const TextLine &entry : qAsConst(lines)) {
         const QString &line = entry.text;
-        const QString name = headerName(line);
+        const QString name = bracketedName(line);
         if (!name.isNull()) {
             const QString problem = finishBlock(entry.number);
             if (!problem.isEmpty())
@@ -123,15 +113,15 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         const int space = line.indexOf(QLatin1Char(' '));
         const QString label = space < 0 ? line : line.left(space);
         int category = -1;
-        for (int c = 0; c < imageCategoryCount; ++c) {
-            if (label == QString::fromUtf8(kLabels[s][c]))
+        for (int c = 0; c < imageCategoryCount && category < 0; ++c) {
+            if (label == labels[c])
                 category = c;
         }
         if (category < 0)
             return failure(entry.number, QStringLiteral("unknown category \"%1\"").arg(label));
         if (category <= lastCategory) {
             return failure(entry.number, QStringLiteral("%1 comes after %2: out of order or twice")
-                                             .arg(label, QString::fromUtf8(kLabels[s][lastCategory])));
+                                             .arg(label, labels[lastCategory]));
         }
         lastCategory = category;
         const QString text = space < 0 ? QString() : line.mid(space + 1);

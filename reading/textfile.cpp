@@ -6,7 +6,6 @@
 #include "json/writer.h"
 
 #include <QFile>
-#include <QList>
 
 // A resource compiled into a static library is registered only when something calls its
 // initialiser by name; Q_INIT_RESOURCE declares that initialiser, so it must stay outside any
@@ -18,29 +17,117 @@ static void initTextsResource()
 
 namespace reading {
 
-bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine)
+namespace {
+
+// Decodes UTF-8 that must be well formed (json::wellFormedUtf8's rule: no overlong forms, no surrogates,
+// nothing above U+10FFFF) in one pass, checking as it goes; false at the first ill-formed sequence. A
+// byte-order mark stays in the text as U+FEFF.
+bool decodeUtf8(const char *bytes, int size, QString *text)
 {
-    QList<QByteArray> raw = utf8.split('\n');
-    if (raw.last().isEmpty())
-        raw.removeLast(); // what follows the final newline is not a line
-    *endLine = raw.size() + 1;
-    lines->clear();
-    lines->reserve(raw.size());
-    for (int i = 0; i < raw.size(); ++i) {
-        const QByteArray &bytes = raw.at(i);
-        if (!json::wellFormedUtf8(bytes.constData(), std::size_t(bytes.size()))) {
-            *badLine = i + 1;
+    text->resize(size); // never more UTF-16 units than bytes
+    auto *const first = reinterpret_cast<char16_t *>(text->data());
+    char16_t *out = first;
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *const end = s + size;
+    while (s < end) {
+        unsigned c = *s++;
+        if (c < 0x80) {
+            *out++ = char16_t(c);
+            continue;
+        }
+        // Most of these files: three bytes whose lead allows any continuation (U+1000–U+CFFF, U+E000–U+FFFF).
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && end - s >= 2 && (s[0] & 0xC0) == 0x80 && (s[1] & 0xC0) == 0x80) {
+            *out++ = char16_t((c & 0x0F) << 12 | (s[0] & 0x3F) << 6 | (s[1] & 0x3F));
+            s += 2;
+            continue;
+        }
+        int more;
+        unsigned low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            c &= 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            low = c == 0xE0 ? 0xA0 : low;
+            high = c == 0xED ? 0x9F : high;
+            c &= 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            low = c == 0xF0 ? 0x90 : low;
+            high = c == 0xF4 ? 0x8F : high;
+            c &= 0x07;
+        } else {
             return false;
         }
-        if (bytes.isEmpty() || bytes.startsWith('#'))
-            continue;
-        QString line = QString::fromUtf8(bytes.constData(), bytes.size()); // past any NUL
-        // QString drops a byte-order mark at the start; in these files it is a fault the parsers name.
-        if (bytes.startsWith("\xEF\xBB\xBF") && !line.startsWith(QChar(0xFEFF)))
-            line.prepend(QChar(0xFEFF));
-        lines->append({i + 1, line});
+        if (end - s < more || *s < low || *s > high)
+            return false;
+        for (int k = 0; k < more; ++k) {
+            if ((s[k] & 0xC0) != 0x80)
+                return false;
+            c = c << 6 | (s[k] & 0x3F);
+        }
+        s += more;
+        if (c >= 0x10000) {
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
+        } else {
+            *out++ = char16_t(c);
+        }
     }
+    text->truncate(int(out - first));
     return true;
+}
+
+} // namespace
+
+bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine)
+{
+    lines->clear();
+    // Lines end at '\n'; what follows the final newline is not a line.
+    auto eachLine = [](int total, auto indexOfNewline, auto visit) {
+        int number = 0;
+        for (int from = 0; from < total;) {
+            int end = indexOfNewline(from);
+            if (end < 0)
+                end = total;
+            if (!visit(++number, from, end - from))
+                return -number;
+            from = end + 1;
+        }
+        return number;
+    };
+    // The whole file at once, then cut into lines: far cheaper than a conversion per line.
+    QString text;
+    if (!decodeUtf8(utf8.constData(), utf8.size(), &text)) {
+        // Some line holds the fault: a newline cannot end a well-formed sequence early.
+        const int fault = eachLine(utf8.size(), [&](int from) { return utf8.indexOf('\n', from); },
+                                   [&](int, int from, int length) {
+                                       return json::wellFormedUtf8(utf8.constData() + from, std::size_t(length));
+                                   });
+        *badLine = fault < 0 ? -fault : 1;
+        return false;
+    }
+    const int count = eachLine(text.size(), [&](int from) { return text.indexOf(QLatin1Char('\n'), from); },
+                               [&](int number, int from, int length) {
+                                   if (length > 0 && text.at(from) != QLatin1Char('#'))
+                                       lines->append({number, text.mid(from, length)});
+                                   return true;
+                               });
+    *endLine = count + 1;
+    return true;
+}
+
+QString bracketedName(const QString &line)
+{
+    if (line.size() < 3 || !line.startsWith(QLatin1Char('[')) || !line.endsWith(QLatin1Char(']')))
+        return QString();
+    const QString name = line.mid(1, line.size() - 2);
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        if (u == ' ' || (u >= '\t' && u <= '\r')) // white space as the file formats count it
+            return QString();
+    }
+    return name;
 }
 
 QString missingFinalNewline(const QByteArray &utf8)

@@ -26,6 +26,10 @@ struct TextLine
 // after the last one, where a fault found at the end of the input is reported.
 bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine);
 
+// The name of a header line "[name]": what stands between the brackets when the line is one name,
+// with no ASCII white space in it, in brackets; a null text for any other line.
+QString bracketedName(const QString &line);
+
 // A fault of the file as a whole that the line reader lets pass: a last line without its newline.
 // Returns the message for line *endLine − 1, or an empty text when there is none.
 QString missingFinalNewline(const QByteArray &utf8);

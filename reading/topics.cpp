@@ -6,7 +6,6 @@
 #include "reading/reading.h"
 #include "reading/textfile.h"
 
-#include <QRegularExpression>
 
 namespace reading {
 
@@ -120,7 +119,6 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
-    static const QRegularExpression header(QStringLiteral("^\\[(\\S+)\\]$"));
     const QChar fullStop(0x3002); // 。
 
     TopicsParse parse;
@@ -142,18 +140,17 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
 
     for (const TextLine &entry : qAsConst(lines)) {
         const QString &line = entry.text;
-        const QRegularExpressionMatch m = header.match(line);
-        if (m.hasMatch()) {
+        const QString name = bracketedName(line);
+        if (!name.isNull()) {
             const QString problem = unfinished(entry.number);
             if (!problem.isEmpty())
                 return failure(entry.number, problem);
             if (block + 1 == blockCount)
                 return failure(entry.number, QStringLiteral("a block after [%1]: [%2]")
-                                                 .arg(u(kBlocks[block][s]), m.captured(1)));
+                                                 .arg(u(kBlocks[block][s]), name));
             const QString expected = u(kBlocks[block + 1][s]);
-            if (m.captured(1) != expected)
-                return failure(entry.number,
-                               QStringLiteral("expected [%1] here, found [%2]").arg(expected, m.captured(1)));
+            if (name != expected)
+                return failure(entry.number, QStringLiteral("expected [%1] here, found [%2]").arg(expected, name));
             ++block;
             headerLine = entry.number;
             labels = blockLabels(block, s);
