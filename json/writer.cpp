@@ -425,6 +425,19 @@ void Writer::raw(const std::string &compact)
         appendIndented(out, compact, int(empty.size()));
 }
 
+void Writer::spliceLaidOut(const std::string &text)
+{
+    beforeValue();
+    out += text;
+}
+
+std::string Writer::laidOut(const std::string &compact, int depth)
+{
+    std::string text;
+    appendIndented(text, compact, depth);
+    return text;
+}
+
 void Writer::value(const Value &v)
 {
     switch (v.type()) {

@@ -61,6 +61,15 @@ public:
     // A value already written compactly by a Writer (or json::write()), spliced in as it is; in the
     // Spaces2 layout it is laid out again at the depth where it goes.
     void raw(const std::string &compact);
+    // How many containers are open, and the layout: where the next value goes.
+    int depth() const { return int(empty.size()); }
+    Indent layout() const { return indent; }
+    // A value already in this writer's layout for depth(): the compact text itself, or what
+    // laidOut(compact, depth()) made of it. Spliced in as it is, so a fixed part laid out once is not
+    // laid out again for every document.
+    void spliceLaidOut(const std::string &text);
+    // What raw(compact) writes at `depth` in the Spaces2 layout.
+    static std::string laidOut(const std::string &compact, int depth);
     void value(const Value &v);
 
     // The JSON string of text, quotes included, appended to out.

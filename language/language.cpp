@@ -39,14 +39,22 @@ void registerResource()
     Q_UNUSED(registered)
 }
 
+// Where a translation file is: among the program's resources, or in Qt's translations folder.
+enum class Place { Resources, QtTranslations };
+
+QString qtTranslations()
+{
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+}
+
 // A translator owned by the application, installed while it is wanted: loaded on first use from
-// `file` in `folder`, removed and installed again as asked. Lives for the life of the program.
+// `file` in its place, removed and installed again as asked. Lives for the life of the program.
 class Slot
 {
 public:
-    Slot(QString fileName, QString folderName)
+    Slot(QString fileName, Place where)
         : file(std::move(fileName))
-        , folder(std::move(folderName))
+        , place(where)
     {
     }
 
@@ -57,7 +65,8 @@ public:
         if (wanted && !translator) { // first use, or the application that owned it is gone
             registerResource();
             auto *loaded = new QTranslator(QCoreApplication::instance());
-            if (!loaded->load(file, folder)) {
+            // Qt's folder is looked up only now: most runs under a plain locale never need it.
+            if (!loaded->load(file, place == Place::QtTranslations ? qtTranslations() : QString())) {
                 delete loaded;
                 return false;
             }
@@ -77,19 +86,15 @@ public:
     bool isInstalled() const { return translator && installed; }
 
 private:
-    QString file, folder;
+    QString file;
+    Place place;
     QPointer<QTranslator> translator;
     bool installed = false;
 };
 
-QString qtTranslations()
-{
-    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-}
-
 Slot &qtWindowsSlot()
 {
-    static Slot slot(QStringLiteral("qtbase_zh_TW"), qtTranslations());
+    static Slot slot(QStringLiteral("qtbase_zh_TW"), Place::QtTranslations);
     return slot;
 }
 
@@ -173,7 +178,7 @@ Language current()
 
 bool apply(Language language, Use use)
 {
-    static Slot ours(kTraditionalFile, QString());
+    static Slot ours(kTraditionalFile, Place::Resources);
     const bool traditional = language == Language::Traditional;
     if (traditional && !ours.set(true)) {
         qWarning("language: cannot load the compiled-in translation %s", qPrintable(kTraditionalFile));
@@ -257,10 +262,10 @@ Messages messagesFromArguments(const QStringList &arguments)
 
 void applyMessages(Messages messages)
 {
-    static Slot oursHans(QStringLiteral(":/translations/zorvin_messages_zh_Hans.qm"), QString());
-    static Slot oursHant(QStringLiteral(":/translations/zorvin_messages_zh_Hant.qm"), QString());
-    static Slot qtHans(QStringLiteral("qtbase_zh_CN"), qtTranslations());
-    static Slot qtHant(QStringLiteral("qtbase_zh_TW"), qtTranslations());
+    static Slot oursHans(QStringLiteral(":/translations/zorvin_messages_zh_Hans.qm"), Place::Resources);
+    static Slot oursHant(QStringLiteral(":/translations/zorvin_messages_zh_Hant.qm"), Place::Resources);
+    static Slot qtHans(QStringLiteral("qtbase_zh_CN"), Place::QtTranslations);
+    static Slot qtHant(QStringLiteral("qtbase_zh_TW"), Place::QtTranslations);
     const bool hans = messages == Language::Simplified, hant = messages == Language::Traditional;
     // Qt's own first, so that ours, installed later, is asked first. Qt's may be missing: the option
     // parser's few errors then stay in English.

@@ -15,6 +15,7 @@
 #include <QMutexLocker>
 
 #include <functional>
+#include <map>
 
 namespace reading {
 
@@ -30,20 +31,33 @@ quint32 fragmentKey(Fragment kind, int a, int b = 0)
     return quint32(kind) << 24 | quint32(currentScript() == Script::Traditional) << 20 | quint32(a) << 8 | quint32(b);
 }
 
-// The compact JSON value `write` writes, made on first use for each key and kept for the process.
-const std::string &fragment(quint32 key, const std::function<void(Writer &)> &write)
+// Splices in the JSON value `write` writes, made on first use for each key and kept for the process,
+// with its layout at each depth where it goes.
+void splice(Writer &w, quint32 key, const std::function<void(Writer &)> &write)
 {
+    struct Stored
+    {
+        std::string compact;
+        std::map<int, std::string> laidOut; // Spaces2, by depth
+    };
     static QMutex mutex;
-    static QHash<quint32, std::string> fragments;
+    static QHash<quint32, Stored> fragments;
     QMutexLocker lock(&mutex);
     auto it = fragments.find(key);
     if (it == fragments.end()) {
-        std::string text;
-        Writer w(text);
-        write(w);
-        it = fragments.insert(key, text);
+        Stored made;
+        Writer f(made.compact);
+        write(f);
+        it = fragments.insert(key, std::move(made));
     }
-    return *it; // QHash never moves a value once inserted, and nothing is removed
+    if (w.layout() == json::Indent::Compact) {
+        w.spliceLaidOut(it->compact);
+        return;
+    }
+    auto laid = it->laidOut.find(w.depth());
+    if (laid == it->laidOut.end())
+        laid = it->laidOut.emplace(w.depth(), Writer::laidOut(it->compact, w.depth())).first;
+    w.spliceLaidOut(laid->second);
 }
 
 int bitsOf(const hexagram::Lines &lines)
@@ -81,7 +95,7 @@ void hexagramMembers(Writer &w, const hexagram::Lines &lines)
 {
     const int bits = bitsOf(lines);
     w.key("name");
-    w.raw(fragment(fragmentKey(Fragment::HexagramName, bits), [&lines](Writer &f) { f.string(hexagram::name(lines)); }));
+    splice(w, fragmentKey(Fragment::HexagramName, bits), [&lines](Writer &f) { f.string(hexagram::name(lines)); });
     w.key("upper");
     w.integer(hexagram::upperTrigram(lines));
     w.key("lower");
@@ -104,7 +118,7 @@ void hexagram(Writer &w, const hexagram::Lines &lines)
 // A fact follows from its trigram, its phase and its state.
 void fact(Writer &w, const TrigramFact &f)
 {
-    w.raw(fragment(fragmentKey(Fragment::Fact, f.trigram * 8 + int(f.element), int(f.state)), [&f](Writer &o) {
+    splice(w, fragmentKey(Fragment::Fact, f.trigram * 8 + int(f.element), int(f.state)), [&f](Writer &o) {
         o.beginObject();
         o.key("trigram");
         o.integer(f.trigram);
@@ -118,7 +132,7 @@ void fact(Writer &w, const TrigramFact &f)
         else
             o.string(stateName(f.state));
         o.endObject();
-    }));
+    });
 }
 
 void calendarFacts(Writer &w, const CalendarFacts &cal)
@@ -174,7 +188,7 @@ void texts(Writer &w, const Reading &r)
 {
     const casting::Casting &c = r.casting;
     const Texts &t = r.texts;
-    w.raw(fragment(fragmentKey(Fragment::Texts, bitsOf(c.hexagrams.primary), c.moving), [&t](Writer &f) {
+    splice(w, fragmentKey(Fragment::Texts, bitsOf(c.hexagrams.primary), c.moving), [&t](Writer &f) {
         f.beginObject();
         f.key("name");
         f.string(t.name);
@@ -191,7 +205,7 @@ void texts(Writer &w, const Reading &r)
         f.key("changed_judgement");
         f.string(t.changedJudgement);
         f.endObject();
-    }));
+    });
 }
 
 QString postureKey(Posture p)
@@ -325,11 +339,11 @@ void topic(Writer &w, const Reading &r)
         return;
     }
     if (t.byRelation) { // the book's lines for a topic and a relation
-        w.raw(fragment(fragmentKey(Fragment::Topic, int(t.topic), int(t.relation)), [&t](Writer &f) {
+        splice(w, fragmentKey(Fragment::Topic, int(t.topic), int(t.relation)), [&t](Writer &f) {
             f.beginObject();
             topicMembers(f, t);
             f.endObject();
-        }));
+        });
         return;
     }
     w.beginObject();
@@ -388,7 +402,7 @@ void images(Writer &w, const Reading &r)
         w.string(hexagram::trigramName(rt.trigram));
         w.key("categories");
         const int trigram = rt.trigram;
-        w.raw(fragment(fragmentKey(Fragment::Categories, trigram), [trigram](Writer &f) {
+        splice(w, fragmentKey(Fragment::Categories, trigram), [trigram](Writer &f) {
             f.beginObject();
             for (const ImageLine &line : trigramImages(trigram).lines) {
                 // A key: the same in every language.
@@ -396,7 +410,7 @@ void images(Writer &w, const Reading &r)
                 strings(f, line.items);
             }
             f.endObject();
-        }));
+        });
         w.endObject();
     }
     w.endArray();
@@ -425,7 +439,7 @@ void relationRows(Writer &w, const QVector<RelationRow> &rows)
     for (const RelationRow &row : rows) {
         // A row follows from its stage, its trigram (and so its phase) and its relation to 体.
         const quint32 key = fragmentKey(Fragment::Relation, int(row.stage) * 8 + row.trigram, int(row.relation));
-        w.raw(fragment(key, [&row](Writer &o) {
+        splice(w, key, [&row](Writer &o) {
             o.beginObject();
             o.key("stage");
             o.string(stageName(row.stage));
@@ -440,7 +454,7 @@ void relationRows(Writer &w, const QVector<RelationRow> &rows)
             o.key("grade");
             o.string(gradeName(row.grade));
             o.endObject();
-        }));
+        });
     }
     w.endArray();
 }
@@ -587,11 +601,16 @@ void writeJsonMembers(Writer &w, const Reading &r, unsigned parts)
 
 QByteArray toJsonText(const Reading &r, json::Indent indent)
 {
+    // The last document's size is a good guess at this one's: the buffer grows once, if at all.
+    thread_local std::size_t lastSize[2] = {0, 0};
+    std::size_t &guess = lastSize[indent == json::Indent::Compact ? 0 : 1];
     std::string out;
+    out.reserve(guess + guess / 8);
     Writer w(out, indent);
     w.beginObject();
     writeJsonMembers(w, r);
     w.endObject();
+    guess = out.size();
     return QByteArray(out.data(), int(out.size()));
 }
 

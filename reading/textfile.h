@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <utility>
+
 namespace reading {
 
 struct TextLine
@@ -98,14 +100,15 @@ const Parse &parsedOnce(const BuiltInFile<Parse> &file, Script script)
                      file.instead);
             parse = file.empty();
         }
-        return parse;
+        return new Parse(std::move(parse));
     };
+    // Kept to the end and never freed: freeing thousands of small texts would only slow every exit.
     if (script == Script::Traditional) {
-        static const Parse traditional = load(Script::Traditional);
-        return traditional;
+        static const Parse *const traditional = load(Script::Traditional);
+        return *traditional;
     }
-    static const Parse simplified = load(Script::Simplified);
-    return simplified;
+    static const Parse *const simplified = load(Script::Simplified);
+    return *simplified;
 }
 
 } // namespace reading
