@@ -338,14 +338,14 @@ int main(int argc, char **argv)
         unsigned parts = reading::AllJsonParts;
         QString unknown;
         if (parser.isSet(fields) && !reading::jsonPartsFromText(parser.value(fields), &parts, &unknown)) {
-            printError(QStringLiteral("--fields takes parts of %1, separated by commas, not %2")
-                           .arg(reading::jsonPartNames(), unknown));
+            printError(translate("zorvin-cast", "--fields takes parts of %1, separated by commas, not %2")
+                           .arg(reading::jsonPartNames(), terminal::quote(unknown)));
             return BadInput;
         }
         return runBatch(library, parts);
     }
     if (parser.isSet(fields)) {
-        printError(QStringLiteral("--fields goes with --batch"));
+        printError(translate("zorvin-cast", "--fields goes with --batch"));
         return BadInput;
     }
     const Outcome outcome = castArguments(app.arguments().mid(1), library, castoptions::Source::CommandLine);

@@ -465,6 +465,14 @@
         <source>--batch takes its castings from standard input, one per line, and no other option but --lang and --fields</source>
         <translation>--batch 從標準輸入逐行讀取起卦，除 --lang 和 --fields 外不取其他選項</translation>
     </message>
+    <message>
+        <source>--fields takes parts of %1, separated by commas, not %2</source>
+        <translation>--fields 取 %1 中的部分，以逗號分隔，不能是 %2</translation>
+    </message>
+    <message>
+        <source>--fields goes with --batch</source>
+        <translation>--fields 只能與 --batch 同用</translation>
+    </message>
 </context>
 <context>
     <name>zorvin-records</name>
