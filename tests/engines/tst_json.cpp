@@ -287,14 +287,14 @@ void TestJson::streamedAsWritten_data()
 
 void TestJson::streamedAsWritten()
 {
-    // The same document streamed member by member, with a part written beforehand and spliced in,
-    // gives the bytes json::write gives for the tree.
+    // The same document streamed member by member, with a part written beforehand and spliced in (as
+    // it is, and laid out beforehand), gives the bytes json::write gives for the tree.
     QFETCH(int, indent);
     const auto layout = json::Indent(indent);
     const Value spliced = {{"内", {1, Value::array(), Value::object(), "a\"}{,:[]"}}, {"e", Value::object()}};
     const Value tree = {{"名称", "天地否1\n\t\x01"}, {"n", -9007199254740993LL}, {"half", 0.5},
                         {"none", nullptr},     {"yes", true},               {"part", spliced},
-                        {"list", {"x", Value::array()}}};
+                        {"list", {"x", Value::array(), spliced}}};
     std::string part;
     json::Writer(part).value(spliced);
     std::string out;
@@ -317,6 +317,8 @@ void TestJson::streamedAsWritten()
     w.string("x");
     w.beginArray();
     w.endArray();
+    // The same part laid out beforehand for the depth where it goes.
+    w.spliceLaidOut(layout == json::Indent::Compact ? part : json::Writer::laidOut(part, w.depth()));
     w.endArray();
     w.endObject();
     QCOMPARE(QByteArray::fromStdString(out), json::write(tree, layout));

@@ -6,6 +6,7 @@
 #include "calendar/names.h"
 #include "calendar/calendarlibrary.h"
 #include "casting/casting.h"
+#include "language/language.h"
 #include "reading/reading.h"
 #include "reading/render.h"
 #include "reading/renderjson.h"
@@ -120,6 +121,7 @@ private slots:
     void qianKunNuclear_data();
     void qianKunNuclear();
     void aidsInTheRenderings();
+    void jsonLayoutsAgree();
 };
 
 void TestReading::relationOfEveryTrigramPair_data()
@@ -894,6 +896,29 @@ void TestReading::aidsInTheRenderings()
     QCOMPARE(weather["trigrams"][0]["count"].get<int>(), 4);
 }
 
+
+void TestReading::jsonLayoutsAgree()
+{
+    // The two-space layout splices fixed parts laid out once for each depth where they go: over every
+    // hexagram and moving line, with and without a topic, in both scripts and in one process (so that
+    // parts made for one reading serve the next), it is the tree's own layout of the compact document.
+    for (const language::Language script : {language::Language::Simplified, language::Language::Traditional}) {
+        QVERIFY(language::apply(script, language::Use::CommandLine));
+        for (int shang = 1; shang <= 8; ++shang) {
+            for (int xia = 1; xia <= 8; ++xia) {
+                for (int dong = 1; dong <= 6; ++dong) {
+                    const Topic topic = dong % 2 ? Topic::None : Topic::Trade;
+                    const Reading r = readRecord(shang, xia, dong, topic, shang == xia);
+                    const QByteArray pretty = toJsonText(r, json::Indent::Spaces2);
+                    const QByteArray expected = json::write(json::parse(toJsonText(r), nullptr), json::Indent::Spaces2);
+                    if (pretty != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1 %2 %3 %4").arg(shang).arg(xia).arg(dong).arg(int(script))));
+                }
+            }
+        }
+    }
+    QVERIFY(language::apply(language::Language::Simplified, language::Use::CommandLine));
+}
 
 QTEST_GUILESS_MAIN(TestReading)
 #include "tst_reading.moc"
