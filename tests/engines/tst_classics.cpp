@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The classical texts: the compiled-in file, its agreement with the hexagram model, and the parser's faults.
 #include "reading/classics.h"
+#include "reading/textfile.h"
 
 #include <QSet>
 #include <QtTest>
@@ -168,6 +169,8 @@ private slots:
     void wellKnownSentences();
     void malformedInputIsRefused_data();
     void malformedInputIsRefused();
+    void entryLinesDecodeStrictly_data();
+    void entryLinesDecodeStrictly();
 };
 
 void TestClassics::compiledFileIsWellFormed()
@@ -407,4 +410,51 @@ void TestClassics::malformedInputIsRefused()
 }
 
 QTEST_GUILESS_MAIN(TestClassics)
+void TestClassics::entryLinesDecodeStrictly_data()
+{
+    // Every data file is read through entryLines: the whole file decoded at once, then cut into lines.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("badLine");    // 0: accepted
+    QTest::addColumn<QStringList>("lines"); // "number:text" of each entry line when accepted
+    QTest::addColumn<int>("endLine");
+    QTest::newRow("comments and blanks skipped, no final newline")
+        << QByteArray("# c\n\n乾\n坤") << 0 << QStringList{"3:乾", "4:坤"} << 5;
+    QTest::newRow("final newline ends the last line") << QByteArray("a\n\n") << 0 << QStringList{"1:a"} << 3;
+    QTest::newRow("empty") << QByteArray() << 0 << QStringList() << 1;
+    QTest::newRow("four bytes, and a mark inside") << QByteArray("x\xF0\x9F\x80\x80y\n\xEF\xBB\xBF#\n")
+        << 0 << QStringList{QStringLiteral("1:x") + QChar(0xD83C) + QChar(0xDC00) + "y", QStringLiteral("2:") + QChar(0xFEFF) + "#"}
+        << 3;
+    QTest::newRow("NUL kept") << QByteArray("a\0b\n", 4) << 0 << QStringList{QStringLiteral("1:a") + QChar(0) + "b"} << 2;
+    QTest::newRow("mark at the start kept") << QByteArray("\xEF\xBB\xBF" "a\n") << 0
+                                            << QStringList{QStringLiteral("1:") + QChar(0xFEFF) + "a"} << 2;
+    QTest::newRow("overlong") << QByteArray("ok\n\xC0\x80\n") << 2 << QStringList() << 0;
+    QTest::newRow("overlong of three") << QByteArray("\xE0\x80\x80\n") << 1 << QStringList() << 0;
+    QTest::newRow("surrogate") << QByteArray("a\nb\n\xED\xA0\x80\n") << 3 << QStringList() << 0;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80\n") << 1 << QStringList() << 0;
+    QTest::newRow("lone continuation") << QByteArray("a\n\x80\n") << 2 << QStringList() << 0;
+    QTest::newRow("cut at a newline") << QByteArray("\xE4\xB9\n\x80\n") << 1 << QStringList() << 0;
+    QTest::newRow("cut at the end") << QByteArray("a\n\xE4\xB9") << 2 << QStringList() << 0;
+}
+
+void TestClassics::entryLinesDecodeStrictly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, badLine);
+    QFETCH(QStringList, lines);
+    QFETCH(int, endLine);
+    QVector<reading::TextLine> read;
+    int bad = 0, end = 0;
+    const bool ok = reading::entryLines(bytes, &read, &bad, &end);
+    QCOMPARE(ok, badLine == 0);
+    if (!ok) {
+        QCOMPARE(bad, badLine);
+        return;
+    }
+    QStringList got;
+    for (const reading::TextLine &line : read)
+        got << QStringLiteral("%1:%2").arg(line.number).arg(line.text);
+    QCOMPARE(got, lines);
+    QCOMPARE(end, endLine);
+}
+
 #include "tst_classics.moc"
