@@ -61,8 +61,9 @@ public:
     // folder of an installed tree beside the program's folder (../lib for bin), then the system's
     // library path; each place by the plain name (libVelmor.so), then by the SONAME (libVelmor.so.1).
     // When none works, three lines go to the debug output and every call below does nothing.
-    // The three exports the calls below use are resolved once, at load; each call decodes the library's ways of refusing (outputs it
-    // leaves alone, fixed values it writes), so a caller sees an answer or none, never those values.
+    // The three exports the calls below use are resolved once, at load; each call decodes the library's
+    // ways of refusing (outputs it leaves alone, fixed values it writes), so a caller sees an answer or
+    // none, never those values.
     CalendarLibrary();
     // From now on, bindings look only in these folders (by path, in this order) and never on the
     // system's library path; an empty list restores the places above. For programs that bring their
