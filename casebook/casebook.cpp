@@ -141,6 +141,22 @@ bool momentOf(const QString &text, SolarInputs *moment)
 {
     if (text.size() != 19)
         return false;
+    // Its numbers as ASCII digits, the usual case, read straight away; toInt() reads them the same.
+    const auto digits = [&text](int from, int length) {
+        int n = 0;
+        for (int k = from; k < from + length; ++k) {
+            const ushort c = text.at(k).unicode();
+            if (c < '0' || c > '9')
+                return -1;
+            n = 10 * n + (c - '0');
+        }
+        return n;
+    };
+    const int fields[6] = {digits(0, 4), digits(5, 2), digits(8, 2), digits(11, 2), digits(14, 2), digits(17, 2)};
+    if (std::all_of(std::begin(fields), std::end(fields), [](int n) { return n >= 0; })) {
+        *moment = {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+        return isValidMoment(*moment);
+    }
     const auto number = [&text](int from, int length, bool *ok) { return text.midRef(from, length).toInt(ok); };
     bool ok[6];
     *moment = {number(0, 4, &ok[0]), number(5, 2, &ok[1]), number(8, 2, &ok[2]),
