@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Zorvin developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The case book: facts of a casting to keep and back, and the counts, intervals and tests of the outcomes,
-// each case read through the reading engine (one reading per distinct casting, kept while counting).
+// each case read through the reading engine (one reading per hexagram and 乾坤无互 choice, kept while
+// counting, and the total of each dated case).
 #include "casebook/casebook.h"
 
 #include "calendar/names.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +141,22 @@ bool momentOf(const QString &text, SolarInputs *moment)
 {
     if (text.size() != 19)
         return false;
+    // Its numbers as ASCII digits, the usual case, read straight away; toInt() reads them the same.
+    const auto digits = [&text](int from, int length) {
+        int n = 0;
+        for (int k = from; k < from + length; ++k) {
+            const ushort c = text.at(k).unicode();
+            if (c < '0' || c > '9')
+                return -1;
+            n = 10 * n + (c - '0');
+        }
+        return n;
+    };
+    const int fields[6] = {digits(0, 4), digits(5, 2), digits(8, 2), digits(11, 2), digits(14, 2), digits(17, 2)};
+    if (std::all_of(std::begin(fields), std::end(fields), [](int n) { return n >= 0; })) {
+        *moment = {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+        return isValidMoment(*moment);
+    }
     const auto number = [&text](int from, int length, bool *ok) { return text.midRef(from, length).toInt(ok); };
     bool ok[6];
     *moment = {number(0, 4, &ok[0]), number(5, 2, &ok[1]), number(8, 2, &ok[2]),
@@ -173,68 +189,52 @@ int resultColumn(Result r)
     return r == Result::Good ? 0 : r == Result::Even ? 1 : 2;
 }
 
-// What counting takes from one case's reading.
+// What counting takes from one case's reading: the relations to 体 and the days their trigrams name.
+// Both follow from the hexagram, the moving line and the 乾坤无互 choice alone, so cases that share
+// those share one reading; the total, which is each case's own, is taken apart (see compute()).
 struct Read
 {
+    bool done = false;
     reading::Relation relations[4]; // 用, 上互, 下互, 变
-    QSet<int> favourableStems, favourableBranches, adverseStems, adverseBranches; // 1–10, 1–12
+    // The named stems 1–10 and branches 1–12, as bits 1 << n.
+    quint32 favourableStems = 0, favourableBranches = 0, adverseStems = 0, adverseBranches = 0;
     double favourableChance = 0, adverseChance = 0; // the part of the sixty days with a named stem or branch
-    qint64 count = 0;    // the casting's total; 0 without one
-    qint64 halfDays = 0; // as the posture makes it; 0 without a posture
 };
 
-void namedDays(const QVector<reading::TimingRow> &rows, QSet<int> *stems, QSet<int> *branches, double *chance)
+void namedDays(const QVector<reading::TimingRow> &rows, quint32 *stems, quint32 *branches, double *chance)
 {
     for (const reading::TimingRow &row : rows) {
         for (const QString &day : row.days) {
             for (int s = 1; s <= 10; ++s)
                 if (calendar::stemName(s) == day)
-                    stems->insert(s);
+                    *stems |= 1u << s;
             for (int b = 1; b <= 12; ++b)
                 if (calendar::branchName(b) == day)
-                    branches->insert(b);
+                    *branches |= 1u << b;
         }
     }
     int named = 0;
     for (int n = 1; n <= 60; ++n)
-        if (stems->contains((n - 1) % 10 + 1) || branches->contains((n - 1) % 12 + 1))
+        if (*stems & 1u << ((n - 1) % 10 + 1) || *branches & 1u << ((n - 1) % 12 + 1))
             ++named;
     *chance = named / 60.0;
 }
 
-Read readOf(const casting::Casting &casting, const reading::Options &options)
+void readInto(const casting::Casting &casting, const reading::Options &options, Read *out)
 {
     const reading::Reading r = reading::read(casting, options);
-    Read out;
     for (int k = 0; k < 4; ++k)
-        out.relations[k] = k < r.relations.size() ? r.relations.at(k).relation : reading::Relation::Same;
-    namedDays(r.timing.favourable, &out.favourableStems, &out.favourableBranches, &out.favourableChance);
-    namedDays(r.timing.adverse, &out.adverseStems, &out.adverseBranches, &out.adverseChance);
-    out.count = r.timing.count;
-    out.halfDays = r.timing.halfDays;
-    return out;
+        out->relations[k] = k < r.relations.size() ? r.relations.at(k).relation : reading::Relation::Same;
+    namedDays(r.timing.favourable, &out->favourableStems, &out->favourableBranches, &out->favourableChance);
+    namedDays(r.timing.adverse, &out->adverseStems, &out->adverseBranches, &out->adverseChance);
+    out->done = true;
 }
 
-// The casting's key for the cache of readings: what the reading of a case depends on here.
-struct Key
+// The place of a case's reading among the 8 × 8 × 6 × 2 that can be: upper, lower, moving line, 乾坤无互.
+int readingIndex(const records::Case &c)
 {
-    int upper, lower, moving, method, posture;
-    bool qianKun;
-    qint64 rawMoving;
-    bool operator==(const Key &o) const
-    {
-        return upper == o.upper && lower == o.lower && moving == o.moving && method == o.method
-            && posture == o.posture && qianKun == o.qianKun && rawMoving == o.rawMoving;
-    }
-};
-
-uint qHash(const Key &k, uint seed = 0)
-{
-    // Unsigned throughout: the method and posture may be -1 (not known), and the raw sum is any qint64.
-    const quint64 fields = quint64(uint(k.upper)) | quint64(uint(k.lower)) << 4 | quint64(uint(k.moving)) << 8
-                           | quint64(uint(k.method)) << 12 | quint64(uint(k.posture)) << 24
-                           | quint64(k.qianKun) << 56;
-    return ::qHash(fields ^ (quint64(k.rawMoving) * 1000003u), seed);
+    return (((c.upper - 1) * 8 + c.lower - 1) * 6 + c.moving - 1) * 2
+        + int(c.facts.qianKunNuclearFromChanged.value_or(false));
 }
 
 QString pText(double p)
@@ -365,7 +365,7 @@ Statistics compute(const QVector<records::Case> &cases, const records::LinkCount
     for (int k = 0; k < s.tables[5].rows.size(); ++k)
         methodRow.insert(s.tables[5].rows.at(k).key, k);
 
-    QHash<Key, Read> readings;
+    QVector<Read> readings(8 * 8 * 6 * 2);
     QVector<double> favourableChances, adverseChances, distances;
     casting::Casting casting;
     reading::Options options;
@@ -376,24 +376,12 @@ Statistics compute(const QVector<records::Case> &cases, const records::LinkCount
         ++s.outcomes;
         casting::Method method = casting::Method::Record;
         const bool hasMethod = methodOf(c.facts.method, &method);
-        // Only a casting with a total needs its own reading; every other one shares the reading of its
-        // hexagram and options.
-        qint64 rawMoving = 0;
-        if (hasMethod && casting::hasCastingTotal(method)) {
-            casting::RawNumbers raw;
-            if (rawOf(c.facts.inputs, &raw))
-                rawMoving = raw.moving;
-        }
-        const Key key{c.upper, c.lower, c.moving, rawMoving ? int(method) : -1,
-                      rawMoving ? int(postureOf(c.facts.posture)) : 0, c.facts.qianKunNuclearFromChanged.value_or(false),
-                      rawMoving};
-        auto it = readings.find(key);
-        if (it == readings.end()) {
+        Read &r = readings[readingIndex(c)];
+        if (!r.done) {
             castingOf(c, &casting, &options);
             options.topic = reading::Topic::None;
-            it = readings.insert(key, readOf(casting, options));
+            readInto(casting, options, &r);
         }
-        const Read &r = *it;
         const int column = resultColumn(c.outcome.result);
         for (int k = 0; k < 4; ++k) {
             Row &row = s.tables[k].rows[relationRow(r.relations[k])];
@@ -417,24 +405,29 @@ Statistics compute(const QVector<records::Case> &cases, const records::LinkCount
         const int day = daySexagenary(c.outcome.date);
         const int stem = (day - 1) % 10 + 1;
         const int branch = (day - 1) % 12 + 1;
-        if (c.outcome.result == Result::Good && !(r.favourableStems.isEmpty() && r.favourableBranches.isEmpty())) {
+        if (c.outcome.result == Result::Good && (r.favourableStems || r.favourableBranches)) {
             ++s.favourable.dated;
             favourableChances << r.favourableChance;
-            if (r.favourableStems.contains(stem) || r.favourableBranches.contains(branch))
+            if (r.favourableStems & 1u << stem || r.favourableBranches & 1u << branch)
                 ++s.favourable.onNamedDay;
         }
-        if (c.outcome.result == Result::Bad && !(r.adverseStems.isEmpty() && r.adverseBranches.isEmpty())) {
+        if (c.outcome.result == Result::Bad && (r.adverseStems || r.adverseBranches)) {
             ++s.adverse.dated;
             adverseChances << r.adverseChance;
-            if (r.adverseStems.contains(stem) || r.adverseBranches.contains(branch))
+            if (r.adverseStems & 1u << stem || r.adverseBranches & 1u << branch)
                 ++s.adverse.onNamedDay;
         }
-        SolarInputs moment;
-        if (r.count > 0 && momentOf(c.facts.moment, &moment)) {
+        // The total is the case's own (its method, raw sums and posture), read only where it is
+        // compared: a dated outcome of a casting with a moment. No key short of the facts themselves
+        // tells which cases share it.
+        castingOf(c, &casting, &options);
+        const reading::Timing timing = reading::totalTiming(casting, options);
+        if (timing.count > 0 && casting.hasMoment) {
+            const SolarInputs &moment = casting.moment;
             TotalCase t;
             t.rowid = c.rowid;
             t.elapsed = QDate(moment.year, moment.month, moment.day).daysTo(c.outcome.date);
-            t.expected = r.halfDays > 0 ? r.halfDays / 2.0 : double(r.count);
+            t.expected = timing.halfDays > 0 ? timing.halfDays / 2.0 : double(timing.count);
             s.total.cases << t;
             const double distance = std::fabs(t.elapsed - t.expected);
             distances << distance;

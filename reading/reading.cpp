@@ -139,23 +139,7 @@ TimingRow timingRow(const RelationRow &row)
 
 Timing timingOf(const casting::Casting &c, const Options &options, const QVector<RelationRow> &relations)
 {
-    Timing t;
-    t.kind = castingKind(c.input.method);
-    if (casting::hasCastingTotal(c.input.method)) {
-        t.count = c.reduction.raw.moving;
-        t.totalKind = takesPosture(c.input.method) ? TotalKind::Posture : TotalKind::WholeHexagram;
-    }
-    if (t.totalKind == TotalKind::Posture) {
-        t.posture = options.posture;
-        switch (options.posture) {
-        case Posture::Unknown: break;
-        case Posture::Walking: t.halfDays = t.count; break;      // 中分而取其半
-        case Posture::Standing: t.halfDays = 2 * t.count; break; // 止以成卦之数定之
-        case Posture::Sitting: t.halfDays = 4 * t.count; break;  // 倍其成卦之数
-        case Posture::Running:                                   // 走则愈速: no count
-        case Posture::Lying: break;                              // 卧则愈迟: no count
-        }
-    }
+    Timing t = totalTiming(c, options);
     for (const RelationRow &row : relations) {
         if (row.relation == Relation::GeneratesTi || row.relation == Relation::Same)
             t.favourable.append(timingRow(row));
@@ -194,6 +178,28 @@ Parties partiesOf(Element ti, Element yong, const QVector<RelationRow> &relation
 }
 
 } // namespace
+
+Timing totalTiming(const casting::Casting &c, const Options &options)
+{
+    Timing t;
+    t.kind = castingKind(c.input.method);
+    if (casting::hasCastingTotal(c.input.method)) {
+        t.count = c.reduction.raw.moving;
+        t.totalKind = takesPosture(c.input.method) ? TotalKind::Posture : TotalKind::WholeHexagram;
+    }
+    if (t.totalKind == TotalKind::Posture) {
+        t.posture = options.posture;
+        switch (options.posture) {
+        case Posture::Unknown: break;
+        case Posture::Walking: t.halfDays = t.count; break;      // 中分而取其半
+        case Posture::Standing: t.halfDays = 2 * t.count; break; // 止以成卦之数定之
+        case Posture::Sitting: t.halfDays = 4 * t.count; break;  // 倍其成卦之数
+        case Posture::Running:                                   // 走则愈速: no count
+        case Posture::Lying: break;                              // 卧则愈迟: no count
+        }
+    }
+    return t;
+}
 
 namespace {
 

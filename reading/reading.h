@@ -219,6 +219,10 @@ struct Timing
     QVector<TimingRow> loss;
 };
 
+// The casting's total as 应期 counts it: the Timing that read() gives, with its kind, total, posture and
+// half days and no trigrams (none of which the total depends on). For one who needs only the total.
+Timing totalTiming(const casting::Casting &casting, const Options &options);
+
 // Whether the asker's posture counts for the method's timing: only 后天 castings. (Which methods have a
 // total at all is casting::hasCastingTotal.)
 bool takesPosture(casting::Method method);

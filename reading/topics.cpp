@@ -6,6 +6,7 @@
 #include "reading/reading.h"
 #include "reading/textfile.h"
 
+#include <QHash>
 
 namespace reading {
 
@@ -90,11 +91,17 @@ QString topicName(Topic topic, Script script)
 
 Topic topicNamed(const QString &name)
 {
-    for (int t = 0; t < topicCount; ++t) {
-        if (name == u(kBlocks[t][0]) || name == u(kBlocks[t][1]))
-            return Topic(t + 1);
-    }
-    return Topic::None;
+    // Both scripts' names, made once: a case book reads a topic for each of its cases. A name the two
+    // scripts share is the first topic's that has it, as a search in order would find.
+    static const QHash<QString, Topic> byName = [] {
+        QHash<QString, Topic> names;
+        for (int t = 0; t < topicCount; ++t)
+            for (int s = 0; s < 2; ++s)
+                if (!names.contains(u(kBlocks[t][s])))
+                    names.insert(u(kBlocks[t][s]), Topic(t + 1));
+        return names;
+    }();
+    return byName.value(name, Topic::None);
 }
 
 std::array<Topic, topicCount> allTopics()

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
 
 namespace records {
 
@@ -37,6 +38,84 @@ QString agrees(const QString &row, const QString &info)
 int wholeNumber(const SelectedRow &row, int column)
 {
     return row.isInteger(column) ? int(row.integer(column)) : 0;
+}
+
+// The texts of a column with few distinct values (a method's key, a topic, a posture): the same bytes
+// give the QString made before, shared, rather than a new one for each row. The few kept are compared
+// in turn, which for such short texts costs less than a hash; a column that turns out to hold more
+// values has the rest made one by one.
+class SharedTexts
+{
+public:
+    QString text(const SelectedRow &row, int column)
+    {
+        int size = 0;
+        const char *bytes = row.utf8(column, &size);
+        if (!bytes)
+            return QString();
+        for (const Kept &k : kept)
+            if (k.bytes.size() == size && std::memcmp(k.bytes.constData(), bytes, size_t(size)) == 0)
+                return k.text;
+        const QString text = QString::fromUtf8(bytes, size);
+        if (kept.size() < kMostKept)
+            kept.append({QByteArray(bytes, size), text});
+        return text;
+    }
+
+private:
+    struct Kept
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    static constexpr int kMostKept = 40; // every topic in both scripts
+    QVector<Kept> kept;
+};
+
+// A result as the table keeps it. The four words are matched on their bytes, without a QString for
+// each row; anything else is read as resultOf() reads it.
+castingtable::Result resultOf(const SelectedRow &row, int column)
+{
+    int size = 0;
+    const char *bytes = row.utf8(column, &size);
+    if (!bytes || size == 0)
+        return castingtable::Result::Unknown;
+    if (size == 3) {
+        const auto is = [bytes](const char *word) { return std::memcmp(bytes, word, 3) == 0; };
+        if (is("吉"))
+            return castingtable::Result::Good;
+        if (is("平"))
+            return castingtable::Result::Even;
+        if (is("凶") || is("兇"))
+            return castingtable::Result::Bad;
+    }
+    return castingtable::resultOf(QString::fromUtf8(bytes, size)).value_or(castingtable::Result::Unknown);
+}
+
+// The date of an outcome, kept as YYYY-MM-DD: its three numbers read straight from the bytes when they
+// are ASCII digits, as a QString's toInt() would read them; any other text of ten characters through
+// the QString, as before; an invalid date otherwise.
+QDate dateOf(const SelectedRow &row, int column)
+{
+    int size = 0;
+    const char *bytes = row.utf8(column, &size);
+    if (!bytes)
+        return QDate();
+    const auto digit = [bytes](int k) { return bytes[k] >= '0' && bytes[k] <= '9'; };
+    if (size == 10 && uchar(bytes[4]) < 0x80 && uchar(bytes[7]) < 0x80
+        && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        const auto number = [bytes](int from, int length) {
+            int n = 0;
+            for (int k = from; k < from + length; ++k)
+                n = 10 * n + (bytes[k] - '0');
+            return n;
+        };
+        return QDate(number(0, 4), number(5, 2), number(8, 2));
+    }
+    const QString date = QString::fromUtf8(bytes, size);
+    if (date.size() == 10) // YYYY-MM-DD, read by hand: the general parser costs more than the rest
+        return QDate(date.leftRef(4).toInt(), date.midRef(5, 2).toInt(), date.midRef(8, 2).toInt());
+    return QDate();
 }
 
 // Reads the table, or nothing when it is not there. Each row's link is checked in the same read.
@@ -66,6 +145,7 @@ bool readRows(const Store &store, bool withResultOnly, QVector<Case> *cases, QVe
                  withResultOnly ? QStringLiteral(" where c.result is not null") : QString(), *id);
     // Read on a connection of SQLite's own, without QtSql's copies: a book of 10⁵ outcomes is read in a
     // fraction of the time. Inside a change it runs before anything is written.
+    SharedTexts methods, topics, postures;
     return store.select(statement, {}, [&] {
         cases->clear();
         agreeing->clear();
@@ -77,21 +157,19 @@ bool readRows(const Store &store, bool withResultOnly, QVector<Case> *cases, QVe
         c.lower = wholeNumber(q, 3);
         c.moving = wholeNumber(q, 4);
         c.facts.moment = q.text(5);
-        c.facts.method = q.text(6);
+        c.facts.method = methods.text(q, 6);
         c.facts.inputs = q.text(7);
-        c.facts.topic = q.text(8);
-        c.facts.posture = q.text(9);
+        c.facts.topic = topics.text(q, 8);
+        c.facts.posture = postures.text(q, 9);
         if (!q.isNull(10))
             c.facts.qianKunNuclearFromChanged = q.integer(10) != 0;
-        c.outcome.result = castingtable::resultOf(q.text(11)).value_or(castingtable::Result::Unknown);
-        const QString date = q.text(12);
-        if (date.size() == 10) // YYYY-MM-DD, read by hand: the general parser costs more than the rest
-            c.outcome.date = QDate(date.leftRef(4).toInt(), date.midRef(5, 2).toInt(), date.midRef(8, 2).toInt());
+        c.outcome.result = resultOf(q, 11);
+        c.outcome.date = dateOf(q, 12);
         c.outcome.note = q.text(13);
         const bool ok = q.integer(14) != 0;
         c.link = ok ? Link::Linked : Link::Lost;
         c.rowid = ok ? c.storedRowid : -1;
-        cases->append(c);
+        cases->append(std::move(c));
         agreeing->append(ok);
     }, error);
 }

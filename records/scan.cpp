@@ -234,11 +234,17 @@ qint64 SelectedRow::integer(int column) const
 
 QString SelectedRow::text(int column) const
 {
+    int size = 0;
+    const char *bytes = utf8(column, &size);
+    return bytes ? QString::fromUtf8(bytes, size) : QString();
+}
+
+const char *SelectedRow::utf8(int column, int *size) const
+{
     auto *s = static_cast<sqlite3_stmt *>(statement);
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
-    if (!bytes)
-        return QString();
-    return QString::fromUtf8(bytes, sqlite3_column_bytes(s, column));
+    *size = bytes ? sqlite3_column_bytes(s, column) : 0;
+    return bytes;
 }
 
 bool Store::select(const QString &statement, const QVariantList &values, const std::function<void()> &start,

@@ -70,6 +70,8 @@ public:
     bool isInteger(int column) const; // stored as an integer
     qint64 integer(int column) const; // 0 for null
     QString text(int column) const;   // a null QString for null
+    // The value as UTF-8 bytes where SQLite holds them, *size of them; nullptr for null.
+    const char *utf8(int column, int *size) const;
 
 private:
     friend class Store;

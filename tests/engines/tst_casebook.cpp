@@ -65,6 +65,8 @@ private slots:
     void daySexagenaryAtAnchors();
     void smallBookCounted();
     void timingChecks();
+    void totalIsEachCasesOwn_data();
+    void totalIsEachCasesOwn();
     void factsRoundTrip();
 };
 
@@ -330,6 +332,36 @@ void TestCasebook::timingChecks()
     QCOMPARE(s.total.cases.first().elapsed, 24);
     QCOMPARE(s.total.cases.first().expected, 24.0);
     QCOMPARE(s.total.withinOneDay, 1);
+}
+
+void TestCasebook::totalIsEachCasesOwn_data()
+{
+    QTest::addColumn<bool>("countFirst");
+    QTest::newRow("count, then pillars") << true;
+    QTest::newRow("pillars, then count") << false;
+}
+
+void TestCasebook::totalIsEachCasesOwn()
+{
+    // Two castings of 山水蒙 line 4 on the same moment, both dated 24 days on: one by a count of things
+    // (先天: no total), one from the date (年月日时: 全卦之数) whose inputs kept no raw sums, so its
+    // total is the record's own, the moving line 4. Sharing a hexagram, they must not share a total,
+    // whichever comes first.
+    records::Case count = outcomeCase(1, 7, 6, 4, Result::Good, QDate(2019, 4, 10), QStringLiteral("count"));
+    count.facts.inputs = QStringLiteral("{\"count\":12,\"raw\":[12,7,19],\"hour_number\":7}");
+    records::Case pillars = outcomeCase(2, 7, 6, 4, Result::Good, QDate(2019, 4, 10), QStringLiteral("pillars"));
+    pillars.facts.inputs = QStringLiteral("{\"year\":\"2019\"}");
+    for (records::Case *c : {&count, &pillars})
+        c->facts.moment = QStringLiteral("2019-03-17 12:00:00");
+    QFETCH(bool, countFirst);
+    const QVector<records::Case> cases =
+        countFirst ? QVector<records::Case>{count, pillars} : QVector<records::Case>{pillars, count};
+    const casebook::Statistics s = casebook::compute(cases, records::LinkCount());
+    QCOMPARE(s.total.cases.size(), 1);
+    QCOMPARE(s.total.cases.first().rowid, 2);
+    QCOMPARE(s.total.cases.first().elapsed, 24);
+    QCOMPARE(s.total.cases.first().expected, 4.0);
+    QCOMPARE(s.total.withinOneDay, 0);
 }
 
 void TestCasebook::factsRoundTrip()

@@ -101,6 +101,7 @@ private slots:
     void brokenLinksAreReportedNeverMisattached_data();
     void brokenLinksAreReportedNeverMisattached();
     void newerSchemaIsLeftAlone();
+    void storedValuesReadAsKept();
     void exportAndImportCarryCases();
     void importRefusesBadCase_data();
     void importRefusesBadCase();
@@ -430,6 +431,59 @@ void TestOutcomes::newerSchemaIsLeftAlone()
     // info itself reads and takes rows as before.
     QVERIFY2(store.insert(entry(QStringLiteral("新")), &error), qPrintable(error));
     QCOMPARE(query(QStringLiteral("select count(*) from info")).first().first(), QStringLiteral("2"));
+}
+
+void TestOutcomes::storedValuesReadAsKept()
+{
+    // Rows as another program may have left them: each result word and a date of each form, and methods
+    // that repeat and change from row to row.
+    struct Row
+    {
+        const char *result; // nullptr: null
+        const char *date;
+        const char *method;
+        Result expectedResult;
+        QDate expectedDate;
+    };
+    const Row rows[] = {
+        {"吉", "2019-03-22", "count", Result::Good, QDate(2019, 3, 22)},
+        {"兇", "2020-12-01", nullptr, Result::Bad, QDate(2020, 12, 1)},
+        {"凶", "2019-02-30", "count", Result::Bad, QDate()}, // no such day
+        {"平", nullptr, "pillars", Result::Even, QDate()},
+        {"大吉", "2019-3-22", "", Result::Unknown, QDate()}, // not a word of the table; not ten characters
+        {"", "2019-03-2２", "count", Result::Unknown, QDate()}, // a digit that is not ASCII
+        {nullptr, "2019/03/22", "pillars", Result::Unknown, QDate(2019, 3, 22)},
+    };
+    QList<QVariantList> records;
+    for (int k = 0; k < int(std::size(rows)); ++k)
+        records << QVariantList{QStringLiteral("记%1").arg(k), QStringLiteral("问"), QStringLiteral("验"),
+                                QStringLiteral("2018/1/1 0:0"), 2, 7, 4};
+    seed(records);
+    Store store(kDatabase);
+    QString error;
+    QVERIFY(store.open(Store::Access::ReadWrite, &error));
+    QStringList statements;
+    for (int k = 0; k < int(std::size(rows)); ++k) {
+        QVERIFY2(records::setOutcome(store, k + 1, outcome(Result::Good), &error), qPrintable(error));
+        const auto text = [](const char *value) {
+            return value ? QStringLiteral("'%1'").arg(QString::fromUtf8(value)) : QStringLiteral("null");
+        };
+        statements << QStringLiteral("update zorvin_castings set result = %1, result_date = %2, method = %3 "
+                                     "where info_rowid = %4")
+                          .arg(text(rows[k].result), text(rows[k].date), text(rows[k].method))
+                          .arg(k + 1);
+    }
+    execute(statements);
+    const QVector<Case> found = cases(store);
+    QCOMPARE(found.size(), int(std::size(rows)));
+    for (int k = 0; k < found.size(); ++k) {
+        const Row &row = rows[k];
+        QCOMPARE(found.at(k).rowid, qint64(k + 1));
+        QCOMPARE(found.at(k).outcome.result, row.expectedResult);
+        QCOMPARE(found.at(k).outcome.date, row.expectedDate);
+        QCOMPARE(found.at(k).facts.method, row.method ? QString::fromUtf8(row.method) : QString());
+        QCOMPARE(found.at(k).facts.method.isNull(), !row.method);
+    }
 }
 
 void TestOutcomes::exportAndImportCarryCases()
