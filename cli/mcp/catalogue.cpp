@@ -14,6 +14,7 @@
 #include "reading/render.h"
 #include "reading/renderjson.h"
 #include "records/exchange.h"
+#include "records/outcomes.h"
 #include "records/schema.h"
 #include "records/store.h"
 #include "terminal/terminal.h"
@@ -199,6 +200,56 @@ QString recordLine(const json::Value &record)
         fields << (v.is_string() ? terminal::escaped(json::toQString(v)) : QString::fromUtf8(json::write(v)));
     }
     return fields.join(QLatin1Char('\t'));
+}
+
+// The outcomes the user gave (a result, a date or a note), by the rowid of the record they belong to. A
+// case whose record another program deleted or changed belongs to none and is left out, as the viewer
+// leaves it out.
+bool outcomesByRowid(const records::Store &store, QHash<qint64, records::castingtable::Outcome> *outcomes,
+                     QString *error)
+{
+    outcomes->clear();
+    QVector<records::Case> cases;
+    if (!records::readCases(store, false, &cases, nullptr, error))
+        return false;
+    for (const records::Case &c : cases) {
+        const records::castingtable::Outcome &o = c.outcome;
+        if (c.rowid >= 0 && (o.result != records::castingtable::Result::Unknown || o.date.isValid() || !o.note.isEmpty()))
+            outcomes->insert(c.rowid, o);
+    }
+    return true;
+}
+
+// An outcome's three keys as the JSON export writes them in "zorvin_casting": result 吉, 平 or 凶,
+// result_date YYYY-MM-DD, result_note the user's words, each null when not given.
+void addOutcome(json::Value &record, const records::castingtable::Outcome &outcome)
+{
+    const QString result = records::castingtable::resultText(outcome.result);
+    record["result"] = result.isEmpty() ? json::Value() : json::Value(result);
+    record["result_date"] = outcome.date.isValid() ? json::Value(outcome.date.toString(Qt::ISODate)) : json::Value();
+    record["result_note"] = outcome.note.isEmpty() ? json::Value() : json::Value(outcome.note);
+}
+
+// The keys of an outcome that have a value, each with it: "result 吉", "result_date 2019-03-20",
+// "result_note …" (escaped).
+QStringList outcomeFields(const records::castingtable::Outcome &outcome)
+{
+    QStringList fields;
+    const QString result = records::castingtable::resultText(outcome.result);
+    if (!result.isEmpty())
+        fields << QStringLiteral("result ") + result;
+    if (outcome.date.isValid())
+        fields << QStringLiteral("result_date ") + outcome.date.toString(Qt::ISODate);
+    if (!outcome.note.isEmpty())
+        fields << QStringLiteral("result_note ") + terminal::escaped(outcome.note);
+    return fields;
+}
+
+// The line that follows a record's line in the text when it has an outcome: a tab (under the id), then
+// its fields separated by tabs.
+QString outcomeLine(const records::castingtable::Outcome &outcome)
+{
+    return (QStringList{QString()} + outcomeFields(outcome)).join(QLatin1Char('\t'));
 }
 
 // Opens the book for reading only: nothing is ever created or written.
@@ -724,11 +775,20 @@ bool Tools::listRecords(const json::Value &arguments, bool asResult, ToolResult 
         from = more.last().rowid + 1;
         rows += more;
     }
+    QHash<qint64, records::castingtable::Outcome> outcomes;
+    if (!rows.isEmpty() && !outcomesByRowid(store, &outcomes, &error))
+        return toolError(error, result);
     json::Value list = json::Value::array();
     QStringList lines{QStringLiteral("id\t") + schema::columns.join(QLatin1Char('\t'))};
     for (const records::Row &row : rows) {
-        list.push_back(recordJson(row));
-        lines << recordLine(list.back());
+        json::Value record = recordJson(row);
+        lines << recordLine(record);
+        const auto outcome = outcomes.constFind(row.rowid);
+        if (outcome != outcomes.constEnd()) {
+            addOutcome(record, *outcome);
+            lines << outcomeLine(*outcome);
+        }
+        list.push_back(std::move(record));
     }
     const bool more = !end;
     json::Value out = {{"records", list},
@@ -764,9 +824,17 @@ bool Tools::showRecord(const json::Value &arguments, bool asResult, ToolResult *
         return toolError(error, result);
     if (rows.isEmpty())
         return toolError(QStringLiteral("the book has no record with id %1").arg(id), result);
-    const json::Value record = recordJson(rows.first());
+    json::Value record = recordJson(rows.first());
     QString text = QStringLiteral("id\t") + schema::columns.join(QLatin1Char('\t')) + QLatin1Char('\n')
         + recordLine(record) + QLatin1Char('\n');
+    QHash<qint64, records::castingtable::Outcome> outcomes;
+    if (!outcomesByRowid(store, &outcomes, &error))
+        return toolError(error, result);
+    const auto outcome = outcomes.constFind(id);
+    if (outcome != outcomes.constEnd()) {
+        addOutcome(record, *outcome);
+        text += outcomeLine(*outcome) + QLatin1Char('\n');
+    }
     // The figures as the records viewer hands them to the main window: a number that is not whole gives 0.
     const records::Values &v = rows.first().values;
     auto number = [](const QVariant &value) {
