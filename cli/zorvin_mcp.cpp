@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Zorvin developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-mcp: a Model Context Protocol server over standard input and output, so that an AI assistant can
-// cast, read the calendar, search the 类象 and read the book of records with the program's own engines.
+// cast, read the calendar, search the 类象 and read the book of records and its outcomes with the program's
+// own engines.
 //
 // Standard output carries protocol frames only, one JSON-RPC message per line; every other word goes to
 // standard error. Exit status: 0 when standard input closes, 1 when standard output cannot be written,
@@ -92,17 +93,18 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A Model Context Protocol server for AI assistants over standard input and output: one JSON-RPC message\n"
-        "per line. It offers the tools cast (every method of zorvin-cast), calendar, lookup_images, list_records\n"
-        "and show_record (the book, read-only), and with --allow-write save_record; the 周易 text of each hexagram\n"
-        "and the 类象 of each trigram as resources; and the prompt read_casting. An assistant starts it; it ends\n"
-        "when its standard input closes. Messages go to standard error."));
+        "per line. It offers the tools cast (every method of zorvin-cast), calendar, lookup_images, list_records,\n"
+        "show_record and case_statistics (the book and its outcomes, read-only), and with --allow-write save_record\n"
+        "and record_outcome; the 周易 text of each hexagram and the 类象 of each trigram as resources; and the\n"
+        "prompt read_casting. An assistant starts it; it ends when its standard input closes. Messages go to\n"
+        "standard error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("The book of records (default: ./info.db)."),
                                 QStringLiteral("PATH"), schema::databaseFile);
     const QCommandLineOption allowWrite(QStringLiteral("allow-write"),
-                                        QStringLiteral("Offer save_record, which writes to the book; without it "
-                                                       "nothing is ever written."));
+                                        QStringLiteral("Offer save_record and record_outcome, which write to the "
+                                                       "book; without it nothing is ever written."));
     parser.addOption(db);
     parser.addOption(allowWrite);
     parser.addOption(language::commandLineOption());

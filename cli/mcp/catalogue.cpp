@@ -4,6 +4,7 @@
 // engines, answering with the same JSON and text as zorvin-cast and zorvin-records.
 #include "cli/mcp/catalogue.h"
 
+#include "casebook/casebook.h"
 #include "casting/casting.h"
 #include "casting/methods.h"
 #include "cli/castoptions.h"
@@ -14,6 +15,7 @@
 #include "reading/render.h"
 #include "reading/renderjson.h"
 #include "records/exchange.h"
+#include "records/outcomes.h"
 #include "records/schema.h"
 #include "records/store.h"
 #include "terminal/terminal.h"
@@ -199,6 +201,56 @@ QString recordLine(const json::Value &record)
         fields << (v.is_string() ? terminal::escaped(json::toQString(v)) : QString::fromUtf8(json::write(v)));
     }
     return fields.join(QLatin1Char('\t'));
+}
+
+// The outcomes the user gave (a result, a date or a note), by the rowid of the record they belong to. A
+// case whose record another program deleted or changed belongs to none and is left out, as the viewer
+// leaves it out.
+bool outcomesByRowid(const records::Store &store, QHash<qint64, records::castingtable::Outcome> *outcomes,
+                     QString *error)
+{
+    outcomes->clear();
+    QVector<records::Case> cases;
+    if (!records::readCases(store, false, &cases, nullptr, error))
+        return false;
+    for (const records::Case &c : cases) {
+        const records::castingtable::Outcome &o = c.outcome;
+        if (c.rowid >= 0 && (o.result != records::castingtable::Result::Unknown || o.date.isValid() || !o.note.isEmpty()))
+            outcomes->insert(c.rowid, o);
+    }
+    return true;
+}
+
+// An outcome's three keys as the JSON export writes them in "zorvin_casting": result 吉, 平 or 凶,
+// result_date YYYY-MM-DD, result_note the user's words, each null when not given.
+void addOutcome(json::Value &record, const records::castingtable::Outcome &outcome)
+{
+    const QString result = records::castingtable::resultText(outcome.result);
+    record["result"] = result.isEmpty() ? json::Value() : json::Value(result);
+    record["result_date"] = outcome.date.isValid() ? json::Value(outcome.date.toString(Qt::ISODate)) : json::Value();
+    record["result_note"] = outcome.note.isEmpty() ? json::Value() : json::Value(outcome.note);
+}
+
+// The keys of an outcome that have a value, each with it: "result 吉", "result_date 2019-03-20",
+// "result_note …" (escaped).
+QStringList outcomeFields(const records::castingtable::Outcome &outcome)
+{
+    QStringList fields;
+    const QString result = records::castingtable::resultText(outcome.result);
+    if (!result.isEmpty())
+        fields << QStringLiteral("result ") + result;
+    if (outcome.date.isValid())
+        fields << QStringLiteral("result_date ") + outcome.date.toString(Qt::ISODate);
+    if (!outcome.note.isEmpty())
+        fields << QStringLiteral("result_note ") + terminal::escaped(outcome.note);
+    return fields;
+}
+
+// The line that follows a record's line in the text when it has an outcome: a tab (under the id), then
+// its fields separated by tabs.
+QString outcomeLine(const records::castingtable::Outcome &outcome)
+{
+    return (QStringList{QString()} + outcomeFields(outcome)).join(QLatin1Char('\t'));
 }
 
 // Opens the book for reading only: nothing is ever created or written.
@@ -559,6 +611,26 @@ json::Value Tools::tools(Version version) const
          {"required", json::Value::array({"record", "reading"})}},
         true);
 
+    add("case_statistics", "Count the outcomes of the stored castings",
+        QStringLiteral(
+            "The outcomes the user gave to the records of the book (%1), counted as zorvin-records stats counts them: "
+            "only records with a result (吉, 平 or 凶) count; by the relation of 用, the two 互 and 变 to 体, by topic "
+            "and by method, each share with its Wilson 95% interval and a test of whether the result depends on the "
+            "row at all (Fisher's exact test, chi-square for large tables); and the 应期 checks (outcomes on the days "
+            "of the 卦气, days against the casting's total). The structured result is the JSON of zorvin-records stats "
+            "--json, the text its plain text. The figures show only what this book holds: with few outcomes they "
+            "say little, and a test that finds no difference does not show that there is none.")
+            .arg(terminal::escaped(settings.database)),
+        {{"type", "object"}, {"properties", {{"lang", langSchema}}}, {"additionalProperties", false}},
+        {{"type", "object"},
+         {"properties",
+          {{"outcomes", {{"type", "integer"}}},
+           {"links", object},
+           {"tables", {{"type", "array"}, {"items", object}}},
+           {"timing", object}}},
+         {"required", json::Value::array({"outcomes", "links", "tables", "timing"})}},
+        true);
+
     if (settings.allowWrite) {
         add("save_record", "Save a casting in the book",
             QStringLiteral("WRITES to the book (%1): appends one record, as Zorvin's save dialog does. Offered only "
@@ -579,6 +651,24 @@ json::Value Tools::tools(Version version) const
              {"additionalProperties", false}},
             {{"type", "object"}, {"properties", {{"saved", object}}}, {"required", json::Value::array({"saved"})}},
             false);
+        add("record_outcome", "Give the outcome of a stored casting",
+            QStringLiteral("WRITES to the book (%1): how the casting of one record came out, as zorvin-records "
+                           "outcome gives it; given again, it replaces the last. Offered only because zorvin-mcp "
+                           "was started with --allow-write. result is 吉, 平 or 凶 as the user said it came out (未知 "
+                           "takes a result back); date the day it came about; note the user's words. Give only what "
+                           "the user said: the outcomes are what case_statistics counts.")
+                .arg(terminal::escaped(settings.database)),
+            {{"type", "object"},
+             {"properties",
+              {{"id", {{"type", "integer"}, {"description", "The record's id, as list_records gives it."}}},
+               {"result", {{"type", "string"}, {"enum", json::Value::array({"吉", "平", "凶", "未知"})},
+                           {"description", "How it came out."}}},
+               {"date", {{"type", "string"}, {"description", "The day it came about, \"YYYY-MM-DD\"."}}},
+               {"note", {{"type", "string"}, {"description", "The user's words on it."}}}}},
+             {"required", json::Value::array({"id", "result"})},
+             {"additionalProperties", false}},
+            {{"type", "object"}, {"properties", {{"outcome", object}}}, {"required", json::Value::array({"outcome"})}},
+            false);
     }
     return list;
 }
@@ -597,12 +687,17 @@ bool Tools::callTool(const QString &name, const json::Value &arguments, Version 
         return listRecords(arguments, asResult, result, failure);
     if (name == QLatin1String("show_record"))
         return showRecord(arguments, asResult, result, failure);
+    if (name == QLatin1String("case_statistics"))
+        return caseStatistics(arguments, asResult, result, failure);
+    const bool writes = name == QLatin1String("save_record") || name == QLatin1String("record_outcome");
     if (name == QLatin1String("save_record") && settings.allowWrite)
         return saveRecord(arguments, asResult, result, failure);
-    *failure = {InvalidParams, name == QLatin1String("save_record")
-                                   ? QStringLiteral("unknown tool: save_record (zorvin-mcp writes to the book only when "
-                                                    "started with --allow-write)")
-                                   : QStringLiteral("unknown tool: %1").arg(terminal::escaped(name.left(80)))};
+    if (name == QLatin1String("record_outcome") && settings.allowWrite)
+        return recordOutcome(arguments, asResult, result, failure);
+    *failure = {InvalidParams, writes ? QStringLiteral("unknown tool: %1 (zorvin-mcp writes to the book only when "
+                                                       "started with --allow-write)")
+                                            .arg(name)
+                                      : QStringLiteral("unknown tool: %1").arg(terminal::escaped(name.left(80)))};
     return false;
 }
 
@@ -724,11 +819,20 @@ bool Tools::listRecords(const json::Value &arguments, bool asResult, ToolResult 
         from = more.last().rowid + 1;
         rows += more;
     }
+    QHash<qint64, records::castingtable::Outcome> outcomes;
+    if (!rows.isEmpty() && !outcomesByRowid(store, &outcomes, &error))
+        return toolError(error, result);
     json::Value list = json::Value::array();
     QStringList lines{QStringLiteral("id\t") + schema::columns.join(QLatin1Char('\t'))};
     for (const records::Row &row : rows) {
-        list.push_back(recordJson(row));
-        lines << recordLine(list.back());
+        json::Value record = recordJson(row);
+        lines << recordLine(record);
+        const auto outcome = outcomes.constFind(row.rowid);
+        if (outcome != outcomes.constEnd()) {
+            addOutcome(record, *outcome);
+            lines << outcomeLine(*outcome);
+        }
+        list.push_back(std::move(record));
     }
     const bool more = !end;
     json::Value out = {{"records", list},
@@ -764,9 +868,17 @@ bool Tools::showRecord(const json::Value &arguments, bool asResult, ToolResult *
         return toolError(error, result);
     if (rows.isEmpty())
         return toolError(QStringLiteral("the book has no record with id %1").arg(id), result);
-    const json::Value record = recordJson(rows.first());
+    json::Value record = recordJson(rows.first());
     QString text = QStringLiteral("id\t") + schema::columns.join(QLatin1Char('\t')) + QLatin1Char('\n')
         + recordLine(record) + QLatin1Char('\n');
+    QHash<qint64, records::castingtable::Outcome> outcomes;
+    if (!outcomesByRowid(store, &outcomes, &error))
+        return toolError(error, result);
+    const auto outcome = outcomes.constFind(id);
+    if (outcome != outcomes.constEnd()) {
+        addOutcome(record, *outcome);
+        text += outcomeLine(*outcome) + QLatin1Char('\n');
+    }
     // The figures as the records viewer hands them to the main window: a number that is not whole gives 0.
     const records::Values &v = rows.first().values;
     auto number = [](const QVariant &value) {
@@ -839,6 +951,86 @@ bool Tools::saveRecord(const json::Value &arguments, bool asResult, ToolResult *
                                {"动爻", entry.moving}};
     *result = {QStringLiteral("saved in %1: %2").arg(terminal::escaped(settings.database), recordLine(saved)),
                json::write(json::Value{{"saved", saved}}), false};
+    return true;
+}
+
+bool Tools::caseStatistics(const json::Value &arguments, bool asResult, ToolResult *result, Failure *failure)
+{
+    QString lang;
+    QString error;
+    if (!onlyKnown(arguments, {"lang"}, &error) || !stringArgument(arguments, "lang", false, &lang, &error))
+        return argumentError(asResult, error, result, failure);
+    if (!lang.isNull() && !scriptOf(lang))
+        return argumentError(asResult, QStringLiteral("lang must be \"zh-Hans\" or \"zh-Hant\""), result, failure);
+    const ScopedLanguage scoped(lang.isNull() ? std::nullopt : scriptOf(lang));
+    records::Store store(settings.database);
+    if (!openBook(store, settings.database, &error))
+        return toolError(error, result);
+    // zorvin-records stats: the same count, its JSON as the structured content and its text, which opens
+    // with what is counted and how, as the text content.
+    casebook::Statistics s;
+    if (!casebook::statistics(store, &s, &error))
+        return toolError(QStringLiteral("%1: %2").arg(terminal::escaped(settings.database), error), result);
+    *result = {casebook::toText(s), json::write(casebook::toJson(s)), false};
+    return true;
+}
+
+bool Tools::recordOutcome(const json::Value &arguments, bool asResult, ToolResult *result, Failure *failure)
+{
+    qint64 id = 0;
+    QString resultText;
+    QString dateText;
+    records::castingtable::Outcome outcome;
+    QString error;
+    if (!onlyKnown(arguments, {"id", "result", "date", "note"}, &error) || !arguments.contains("id")
+        || !integerArgument(arguments, "id", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 0,
+                            &id, &error)
+        || !stringArgument(arguments, "result", true, &resultText, &error)
+        || !stringArgument(arguments, "date", false, &dateText, &error)
+        || !stringArgument(arguments, "note", false, &outcome.note, &error))
+        return argumentError(asResult, error.isEmpty() ? QStringLiteral("id is missing") : error, result, failure);
+    // zorvin-records outcome's checks: 吉, 平 or 凶 (兇 too), and a real day written YYYY-MM-DD. 未知 takes
+    // the result back, as 结果 → 未知 does in the records viewer; an empty text is no result.
+    const std::optional<records::castingtable::Result> given = resultText == QStringLiteral("未知")
+        ? std::optional<records::castingtable::Result>(records::castingtable::Result::Unknown)
+        : resultText.isEmpty() ? std::nullopt : records::castingtable::resultOf(resultText);
+    if (!given)
+        return argumentError(asResult, QStringLiteral("result must be 吉, 平, 凶 or 未知: %1").arg(terminal::escaped(resultText)),
+                             result, failure);
+    outcome.result = *given;
+    if (!dateText.isEmpty()) {
+        outcome.date = QDate::fromString(dateText, Qt::ISODate);
+        if (!outcome.date.isValid() || outcome.date.toString(Qt::ISODate) != dateText)
+            return argumentError(asResult,
+                                 QStringLiteral("date must be a real day, \"YYYY-MM-DD\": %1").arg(terminal::escaped(dateText)),
+                                 result, failure);
+    }
+    // The book must be there already: giving an outcome never creates one.
+    const QString notAFile = records::notADatabaseFile(settings.database);
+    if (!notAFile.isEmpty())
+        return toolError(QStringLiteral("%1: %2").arg(terminal::escaped(settings.database), notAFile), result);
+    if (!QFileInfo::exists(settings.database))
+        return toolError(QStringLiteral("%1: no such database (save a casting in Zorvin first, or start zorvin-mcp with --db)")
+                             .arg(terminal::escaped(settings.database)),
+                         result);
+    records::Store store(settings.database);
+    bool exists = false;
+    if (!store.open(records::Store::Access::ReadWrite, &error) || !store.tableExists(&exists, &error))
+        return toolError(QStringLiteral("%1: %2").arg(terminal::escaped(settings.database), error), result);
+    if (!exists || !records::setOutcome(store, id, outcome, &error))
+        return toolError(QStringLiteral("%1: record %2: %3")
+                             .arg(terminal::escaped(settings.database))
+                             .arg(id)
+                             .arg(exists ? error : QStringLiteral("the book has no records yet")),
+                         result);
+    json::Value written = {{"id", id}};
+    addOutcome(written, outcome);
+    const QStringList fields = outcomeFields(outcome);
+    *result = {QStringLiteral("record %1 in %2: %3")
+                   .arg(id)
+                   .arg(terminal::escaped(settings.database),
+                        fields.isEmpty() ? QStringLiteral("no result, date or note") : fields.join(QStringLiteral(", "))),
+               json::write(json::Value{{"outcome", written}}), false};
     return true;
 }
 

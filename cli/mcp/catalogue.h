@@ -23,7 +23,7 @@ namespace mcp {
 struct Settings
 {
     QString database;          // the records: ./info.db of the working folder unless --db names another
-    bool allowWrite = false;   // --allow-write: save_record is offered
+    bool allowWrite = false;   // --allow-write: save_record and record_outcome are offered
     language::Language language = language::Language::Simplified; // names and texts unless a call says
 };
 
@@ -55,6 +55,10 @@ private:
                      Failure *failure);
     bool showRecord(const json::Value &arguments, bool argumentErrorsAsResults, ToolResult *result, Failure *failure);
     bool saveRecord(const json::Value &arguments, bool argumentErrorsAsResults, ToolResult *result, Failure *failure);
+    bool caseStatistics(const json::Value &arguments, bool argumentErrorsAsResults, ToolResult *result,
+                        Failure *failure);
+    bool recordOutcome(const json::Value &arguments, bool argumentErrorsAsResults, ToolResult *result,
+                       Failure *failure);
 
     Settings settings;
     CastFunction castWith;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorvin-mcp driven by the official Model Context Protocol SDK's client over its stdio transport, as a
 // desktop assistant drives it: the tools, three of the book's worked castings, a resource, the prompt,
-// and the book written only under --allow-write.
+// and the book written (a casting, then its outcome, which the statistics count) only under --allow-write.
 //
 // Environment: ZORVIN_MCP and ZORVIN_CAST, the two built programs. Run with node --test.
 import { test } from 'node:test';
@@ -57,14 +57,16 @@ test('zorvin-mcp through the SDK client', async (t) => {
     assert.ok(client.getServerCapabilities()?.tools);
   });
 
-  await t.test('lists the tools, without save_record when not allowed to write', async () => {
+  await t.test('lists the tools, without save_record and record_outcome when not allowed to write', async () => {
     const { tools } = await client.listTools();
     const names = tools.map((tool) => tool.name).sort();
-    assert.deepEqual(names, ['calendar', 'cast', 'list_records', 'lookup_images', 'show_record']);
+    assert.deepEqual(names, ['calendar', 'case_statistics', 'cast', 'list_records', 'lookup_images', 'show_record']);
     const cast = tools.find((tool) => tool.name === 'cast');
     assert.deepEqual(cast.inputSchema.properties.lunar.minItems, 4);
     assert.ok(cast.outputSchema, 'cast declares its structured output');
     await assert.rejects(client.callTool({ name: 'save_record', arguments: {} }), /save_record/);
+    await assert.rejects(client.callTool({ name: 'record_outcome', arguments: { id: 1, result: '吉' } }),
+                         /record_outcome/);
   });
 
   for (const c of worked) {
@@ -136,7 +138,7 @@ test('zorvin-mcp through the SDK client', async (t) => {
   });
 });
 
-test('zorvin-mcp --allow-write saves a casting into the book', async (t) => {
+test('zorvin-mcp --allow-write saves a casting and its outcome into the book', async (t) => {
   const folder = mkdtempSync(join(tmpdir(), 'zorvin-mcp-'));
   const { client } = await connect(['--allow-write'], folder);
   t.after(async () => { await client.close(); rmSync(folder, { recursive: true, force: true }); });
@@ -159,4 +161,18 @@ test('zorvin-mcp --allow-write saves a casting into the book', async (t) => {
   const shown = await client.callTool({ name: 'show_record', arguments: { id: record.id } });
   assert.equal(shown.structuredContent.reading.primary.name, '火风鼎');
   assert.equal(shown.structuredContent.reading.calendar, null);
+  assert.equal('result' in shown.structuredContent.record, false, 'no outcome given yet');
+
+  // Its outcome, then the book's statistics, which count it.
+  const given = await client.callTool({
+    name: 'record_outcome', arguments: { id: record.id, result: '吉', date: '2018-04-20', note: '得财' },
+  });
+  assert.equal(given.isError, false, given.content?.[0]?.text);
+  const again = await client.callTool({ name: 'show_record', arguments: { id: record.id } });
+  assert.deepEqual([again.structuredContent.record.result, again.structuredContent.record.result_date,
+                    again.structuredContent.record.result_note], ['吉', '2018-04-20', '得财']);
+  const stats = await client.callTool({ name: 'case_statistics', arguments: {} });
+  assert.equal(stats.isError, false, stats.content?.[0]?.text);
+  assert.equal(stats.structuredContent.outcomes, 1);
+  assert.match(stats.content[0].text, /Wilson 95%/);
 });
