@@ -819,9 +819,12 @@ bool Tools::listRecords(const json::Value &arguments, bool asResult, ToolResult 
         from = more.last().rowid + 1;
         rows += more;
     }
+    // The records stay readable when their outcomes cannot be read (a book whose table of outcomes a newer
+    // Zorvin wrote): they are listed without them, and the text says why.
     QHash<qint64, records::castingtable::Outcome> outcomes;
-    if (!rows.isEmpty() && !outcomesByRowid(store, &outcomes, &error))
-        return toolError(error, result);
+    QString outcomesUnread;
+    if (!rows.isEmpty() && !outcomesByRowid(store, &outcomes, &outcomesUnread))
+        outcomes.clear();
     json::Value list = json::Value::array();
     QStringList lines{QStringLiteral("id\t") + schema::columns.join(QLatin1Char('\t'))};
     for (const records::Row &row : rows) {
@@ -838,6 +841,8 @@ bool Tools::listRecords(const json::Value &arguments, bool asResult, ToolResult 
     json::Value out = {{"records", list},
                        {"more", more},
                        {"next_after", more && !rows.isEmpty() ? json::Value(rows.last().rowid) : json::Value()}};
+    if (!outcomesUnread.isEmpty())
+        lines << QStringLiteral("outcomes not shown: %1").arg(outcomesUnread);
     if (more)
         lines << QStringLiteral("… more records follow: list again with after = %1").arg(rows.last().rowid);
     *result = {lines.join(QLatin1Char('\n')), json::write(out), false};
@@ -871,9 +876,13 @@ bool Tools::showRecord(const json::Value &arguments, bool asResult, ToolResult *
     json::Value record = recordJson(rows.first());
     QString text = QStringLiteral("id\t") + schema::columns.join(QLatin1Char('\t')) + QLatin1Char('\n')
         + recordLine(record) + QLatin1Char('\n');
+    // Shown without its outcome when the outcomes cannot be read, as list_records does.
     QHash<qint64, records::castingtable::Outcome> outcomes;
-    if (!outcomesByRowid(store, &outcomes, &error))
-        return toolError(error, result);
+    QString outcomesUnread;
+    if (!outcomesByRowid(store, &outcomes, &outcomesUnread)) {
+        outcomes.clear();
+        text += QStringLiteral("outcomes not shown: %1\n").arg(outcomesUnread);
+    }
     const auto outcome = outcomes.constFind(id);
     if (outcome != outcomes.constEnd()) {
         addOutcome(record, *outcome);

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,6 +136,7 @@ private slots:
     void caseStatisticsAgreesWithRecords_data();
     void caseStatisticsAgreesWithRecords();
     void outcomesInListAndShow();
+    void recordsReadableWhenOutcomesAreNot();
     void recordOutcome_data();
     void recordOutcome();
     void writingToolsOnlyWithAllowWrite_data();
@@ -413,6 +416,41 @@ void TestZorvinMcp::outcomesInListAndShow()
         "3\t泰一\t问\t验\t2019/3/19 9:5\t8\t1\t1", "\tresult 吉",
         "4\t泰二\t问\t验\t2019/3/20 9:5\t8\t1\t1",
         "5\t外来\t问\t验\t2019/3/21 9:5\t1\t1\t1"}));
+}
+
+void TestZorvinMcp::recordsReadableWhenOutcomesAreNot()
+{
+    // A table of outcomes that a newer Zorvin wrote cannot be read; the records still can, without them.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString made = makeBook(folder.path(), kBook);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        db.setDatabaseName(folder.filePath(QStringLiteral("info.db")));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("pragma user_version = 99")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+
+    const QJsonObject listed = callTool(folder.path(), {}, "list_records", "{}").value(QStringLiteral("result")).toObject();
+    QVERIFY(!listed.value(QStringLiteral("isError")).toBool());
+    const QJsonArray list = listed.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("records")).toArray();
+    QCOMPARE(list.size(), 5);
+    for (const QJsonValue &record : list)
+        QCOMPARE(record.toObject().size(), 8); // the id and the seven columns
+    const QString listText = listed.value(QStringLiteral("content")).toArray().first().toObject()
+                                 .value(QStringLiteral("text")).toString();
+    QVERIFY2(listText.split(QLatin1Char('\n')).last().startsWith(QLatin1String("outcomes not shown: ")), qPrintable(listText));
+
+    const QJsonObject shown = callTool(folder.path(), {}, "show_record", "{\"id\":1}").value(QStringLiteral("result")).toObject();
+    QVERIFY(!shown.value(QStringLiteral("isError")).toBool());
+    QCOMPARE(shown.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("record")).toObject(),
+             list.first().toObject());
+    const QString shownText = shown.value(QStringLiteral("content")).toArray().first().toObject()
+                                  .value(QStringLiteral("text")).toString();
+    QVERIFY2(shownText.contains(QLatin1String("outcomes not shown: ")), qPrintable(shownText));
 }
 
 void TestZorvinMcp::recordOutcome_data()
