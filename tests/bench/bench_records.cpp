@@ -354,8 +354,8 @@ void versusSqlite3(int rows)
 } // namespace
 
 // Gives every row of the book in folder an outcome and the facts of its casting, as a book kept for years
-// would have them: a tenth cast by a method with a total (a count, its raw sums varying), the rest by the
-// date; every third outcome with a date; topics and postures mixed.
+// would have them: a tenth cast from a count (物数占, which has no total; its raw sums varying), the rest by
+// the date (四柱起卦, which has one); every third outcome with a date; topics and postures mixed.
 void addOutcomes(const QString &folder)
 {
     records::Store store(QDir(folder).filePath(QStringLiteral("info.db")));
