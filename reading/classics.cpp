@@ -123,7 +123,7 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
                                            .arg(QStringLiteral("乾")));
         }
         const int space = line.indexOf(QLatin1Char(' '));
-        const QString label = space < 0 ? line : line.left(space);
+        const QStringRef label = space < 0 ? line.midRef(0) : line.leftRef(space); // compared; copied only to keep
         if (label != expected.at(field)) {
             return failure(lineNumber,
                            QStringLiteral("expected %1 of [%2] %3, found \"%4\"")
@@ -134,7 +134,7 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
             return failure(lineNumber, QStringLiteral("%1 has no text").arg(label));
         if (text.trimmed() != text)
             return failure(lineNumber, QStringLiteral("white space at an end of the text of %1").arg(label));
-        store(parse.hexagrams[current], field, label, text);
+        store(parse.hexagrams[current], field, label.toString(), text);
         if (++field == expected.size())
             current = -1;
     }

@@ -111,7 +111,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
             return failure(entry.number, QStringLiteral("expected a trigram header such as \"[乾]\" first"));
 
         const int space = line.indexOf(QLatin1Char(' '));
-        const QString label = space < 0 ? line : line.left(space);
+        const QStringRef label = space < 0 ? line.midRef(0) : line.leftRef(space); // compared; copied only to keep
         int category = -1;
         for (int c = 0; c < imageCategoryCount && category < 0; ++c) {
             if (label == labels[c])

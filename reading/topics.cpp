@@ -169,7 +169,7 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
                            QStringLiteral("expected the block header \"[%1]\" first").arg(u(kBlocks[0][s])));
 
         const int space = line.indexOf(QLatin1Char(' '));
-        const QString label = space < 0 ? line : line.left(space);
+        const QStringRef label = space < 0 ? line.midRef(0) : line.leftRef(space); // compared; copied only to keep
         const QString text = space < 0 ? QString() : line.mid(space + 1);
         const bool complete = field == labels.size();
         if (complete) {
