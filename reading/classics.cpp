@@ -69,10 +69,11 @@ constexpr auto failure = parseFailure<ClassicsParse>;
 
 ClassicsParse parseClassics(const QByteArray &utf8, Script script)
 {
+    QString decoded;
     QVector<TextLine> lines;
     int badLine = 0;
     int endLine = 0;
-    if (!entryLines(utf8, &lines, &badLine, &endLine))
+    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine))
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     ClassicsParse parse;
@@ -83,7 +84,7 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
 
     for (const TextLine &entry : qAsConst(lines)) {
         const int lineNumber = entry.number;
-        const QString &line = entry.text;
+        const QStringRef &line = entry.text;
         if (line.startsWith(QLatin1Char('['))) {
             if (current >= 0) {
                 return failure(lineNumber, QStringLiteral("%1 of [%2] %3 is missing before the next hexagram")
@@ -110,7 +111,7 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
                                                .arg(headerLine[index]));
             }
             headerLine[index] = lineNumber;
-            parse.hexagrams[index].name = line.mid(9);
+            parse.hexagrams[index].name = line.mid(9).toString();
             current = index;
             expected = blockLabels(index, script);
             field = 0;
@@ -123,13 +124,13 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
                                            .arg(QStringLiteral("乾")));
         }
         const int space = line.indexOf(QLatin1Char(' '));
-        const QStringRef label = space < 0 ? line.midRef(0) : line.leftRef(space); // compared; copied only to keep
+        const QStringRef label = space < 0 ? line : line.left(space); // compared; copied only to keep
         if (label != expected.at(field)) {
             return failure(lineNumber,
                            QStringLiteral("expected %1 of [%2] %3, found \"%4\"")
                                .arg(expected.at(field), bitsOf(current), parse.hexagrams[current].name, label));
         }
-        const QString text = space < 0 ? QString() : line.mid(space + 1);
+        const QString text = space < 0 ? QString() : line.mid(space + 1).toString();
         if (text.isEmpty())
             return failure(lineNumber, QStringLiteral("%1 has no text").arg(label));
         if (text.trimmed() != text)

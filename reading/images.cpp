@@ -50,10 +50,11 @@ QStringList TrigramImages::items(ImageCategory category) const
 
 ImagesParse parseImages(const QByteArray &utf8, Script script)
 {
+    QString decoded;
     QVector<TextLine> lines;
     int badLine = 0;
     int endLine = 0;
-    if (!entryLines(utf8, &lines, &badLine, &endLine))
+    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine))
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
@@ -87,7 +88,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
     };
 
     for (const TextLine &entry : qAsConst(lines)) {
-        const QString &line = entry.text;
+        const QStringRef &line = entry.text;
         const QString name = bracketedName(line);
         if (!name.isNull()) {
             const QString problem = finishBlock(entry.number);
@@ -111,7 +112,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
             return failure(entry.number, QStringLiteral("expected a trigram header such as \"[乾]\" first"));
 
         const int space = line.indexOf(QLatin1Char(' '));
-        const QStringRef label = space < 0 ? line.midRef(0) : line.leftRef(space); // compared; copied only to keep
+        const QStringRef label = space < 0 ? line : line.left(space); // compared; copied only to keep
         int category = -1;
         for (int c = 0; c < imageCategoryCount && category < 0; ++c) {
             if (label == labels[c])
@@ -124,13 +125,13 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
                                              .arg(label, labels[lastCategory]));
         }
         lastCategory = category;
-        const QString text = space < 0 ? QString() : line.mid(space + 1);
+        const QStringRef text = space < 0 ? QStringRef() : line.mid(space + 1);
         if (text.isEmpty())
             return failure(entry.number, QStringLiteral("%1 has no items").arg(label));
         if (!text.isEmpty() && badEnds.contains(text.back()))
             return failure(entry.number, QStringLiteral("%1 ends in punctuation").arg(label));
-        const QStringList items = text.split(separator);
-        for (const QString &item : items) {
+        QStringList items;
+        for (const QStringRef &item : text.split(separator)) {
             if (item.isEmpty())
                 return failure(entry.number, QStringLiteral("%1 has an empty item").arg(label));
             for (const QChar c : item) {
@@ -147,6 +148,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
                 return failure(entry.number,
                                QStringLiteral("%1: a note in \"%2\" is not one \"（…）\" at its end").arg(label, item));
             }
+            items << item.toString();
         }
         parse.trigrams[current].lines.append({ImageCategory(category), items});
     }

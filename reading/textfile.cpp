@@ -80,7 +80,7 @@ bool decodeUtf8(const char *bytes, int size, QString *text)
 
 } // namespace
 
-bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine)
+bool entryLines(const QByteArray &utf8, QString *text, QVector<TextLine> *lines, int *badLine, int *endLine)
 {
     lines->clear();
     // Lines end at '\n'; what follows the final newline is not a line.
@@ -96,9 +96,9 @@ bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, 
         }
         return number;
     };
-    // The whole file at once, then cut into lines: far cheaper than a conversion per line.
-    QString text;
-    if (!decodeUtf8(utf8.constData(), utf8.size(), &text)) {
+    // The whole file at once, then cut into lines that refer to it: far cheaper than a conversion and a
+    // copy per line.
+    if (!decodeUtf8(utf8.constData(), utf8.size(), text)) {
         // Some line holds the fault: a newline cannot end a well-formed sequence early.
         const int fault = eachLine(utf8.size(), [&](int from) { return utf8.indexOf('\n', from); },
                                    [&](int, int from, int length) {
@@ -107,27 +107,27 @@ bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, 
         *badLine = fault < 0 ? -fault : 1;
         return false;
     }
-    const int count = eachLine(text.size(), [&](int from) { return text.indexOf(QLatin1Char('\n'), from); },
+    const int count = eachLine(text->size(), [&](int from) { return text->indexOf(QLatin1Char('\n'), from); },
                                [&](int number, int from, int length) {
-                                   if (length > 0 && text.at(from) != QLatin1Char('#'))
-                                       lines->append({number, text.mid(from, length)});
+                                   if (length > 0 && text->at(from) != QLatin1Char('#'))
+                                       lines->append({number, text->midRef(from, length)});
                                    return true;
                                });
     *endLine = count + 1;
     return true;
 }
 
-QString bracketedName(const QString &line)
+QString bracketedName(const QStringRef &line)
 {
     if (line.size() < 3 || !line.startsWith(QLatin1Char('[')) || !line.endsWith(QLatin1Char(']')))
         return QString();
-    const QString name = line.mid(1, line.size() - 2);
+    const QStringRef name = line.mid(1, line.size() - 2);
     for (const QChar c : name) {
         const ushort u = c.unicode();
         if (u == ' ' || (u >= '\t' && u <= '\r')) // white space as the file formats count it
             return QString();
     }
-    return name;
+    return name.toString();
 }
 
 QString missingFinalNewline(const QByteArray &utf8)

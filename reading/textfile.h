@@ -19,18 +19,19 @@ namespace reading {
 struct TextLine
 {
     int number = 0; // 1-based line of the file
-    QString text;
+    QStringRef text; // in the decoded file that entryLines() filled
 };
 
 // The lines of a data file that hold an entry: every line but blank ones and those starting with "#".
 // Returns false with the 1-based number of the first line that is not valid UTF-8 (a byte-order mark
 // counts as text, so a file that starts with one is refused at its first entry); *endLine is the line
-// after the last one, where a fault found at the end of the input is reported.
-bool entryLines(const QByteArray &utf8, QVector<TextLine> *lines, int *badLine, int *endLine);
+// after the last one, where a fault found at the end of the input is reported. *text is the decoded
+// file, which the lines refer to: keep it, unchanged, while they are used.
+bool entryLines(const QByteArray &utf8, QString *text, QVector<TextLine> *lines, int *badLine, int *endLine);
 
 // The name of a header line "[name]": what stands between the brackets when the line is one name,
 // with no ASCII white space in it, in brackets; a null text for any other line.
-QString bracketedName(const QString &line);
+QString bracketedName(const QStringRef &line);
 
 // A fault of the file as a whole that the line reader lets pass: a last line without its newline.
 // Returns the message for line *endLine − 1, or an empty text when there is none.

@@ -119,10 +119,11 @@ QString TopicText::relationText(Relation relation) const
 
 TopicsParse parseTopics(const QByteArray &utf8, Script script)
 {
+    QString decoded;
     QVector<TextLine> lines;
     int badLine = 0;
     int endLine = 0;
-    if (!entryLines(utf8, &lines, &badLine, &endLine))
+    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine))
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
@@ -146,7 +147,7 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
     };
 
     for (const TextLine &entry : qAsConst(lines)) {
-        const QString &line = entry.text;
+        const QStringRef &line = entry.text;
         const QString name = bracketedName(line);
         if (!name.isNull()) {
             const QString problem = unfinished(entry.number);
@@ -169,8 +170,8 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
                            QStringLiteral("expected the block header \"[%1]\" first").arg(u(kBlocks[0][s])));
 
         const int space = line.indexOf(QLatin1Char(' '));
-        const QStringRef label = space < 0 ? line.midRef(0) : line.leftRef(space); // compared; copied only to keep
-        const QString text = space < 0 ? QString() : line.mid(space + 1);
+        const QStringRef label = space < 0 ? line : line.left(space); // compared; copied only to keep
+        const QString text = space < 0 ? QString() : line.mid(space + 1).toString();
         const bool complete = field == labels.size();
         if (complete) {
             if (block >= topicCount || label != u(kNote)) {

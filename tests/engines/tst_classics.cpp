@@ -442,9 +442,10 @@ void TestClassics::entryLinesDecodeStrictly()
     QFETCH(int, badLine);
     QFETCH(QStringList, lines);
     QFETCH(int, endLine);
+    QString decoded;
     QVector<reading::TextLine> read;
     int bad = 0, end = 0;
-    const bool ok = reading::entryLines(bytes, &read, &bad, &end);
+    const bool ok = reading::entryLines(bytes, &decoded, &read, &bad, &end);
     QCOMPARE(ok, badLine == 0);
     if (!ok) {
         QCOMPARE(bad, badLine);
@@ -452,7 +453,7 @@ void TestClassics::entryLinesDecodeStrictly()
     }
     QStringList got;
     for (const reading::TextLine &line : read)
-        got << QStringLiteral("%1:%2").arg(line.number).arg(line.text);
+        got << QStringLiteral("%1:%2").arg(line.number).arg(line.text.toString());
     QCOMPARE(got, lines);
     QCOMPARE(end, endLine);
 }

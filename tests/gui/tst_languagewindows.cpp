@@ -365,9 +365,10 @@ void TestLanguageWindows::everyCharacterHasAGlyph_data()
                                     reading::compiledTopicsFile(script)};
         QString text;
         for (const QByteArray &file : files) {
+            QString decoded;
             QVector<reading::TextLine> lines;
             int bad = 0, end = 0;
-            QVERIFY(reading::entryLines(file, &lines, &bad, &end));
+            QVERIFY(reading::entryLines(file, &decoded, &lines, &bad, &end));
             for (const reading::TextLine &line : lines)
                 text += line.text;
         }
