@@ -280,9 +280,10 @@ int giveOutcome(const QString &path, const QString &rowidText, const QString &re
     outcome.result = *result;
     outcome.note = note;
     if (!dateText.isEmpty()) {
-        outcome.date = QDate::fromString(dateText, Qt::ISODate);
-        if (!outcome.date.isValid() || outcome.date.toString(Qt::ISODate) != dateText)
+        const std::optional<QDate> day = records::castingtable::outcomeDateOf(dateText);
+        if (!day)
             return usage(translate("zorvin-records", "--date takes a day as YYYY-MM-DD; found \"%1\"").arg(named(dateText)));
+        outcome.date = *day;
     }
     if (!QFileInfo::exists(path)) {
         say(translate("zorvin-records", "%1: no such database (save a casting in Zorvin first, or name one with --db)")

@@ -92,6 +92,17 @@ private:
     bool installed = false;
 };
 
+// A locale name without its .codeset and @modifier, which say nothing about the language or script.
+QString withoutCodeset(QString name)
+{
+    for (const char end : {'.', '@'}) {
+        const int at = name.indexOf(QLatin1Char(end));
+        if (at >= 0)
+            name.truncate(at);
+    }
+    return name;
+}
+
 Slot &qtWindowsSlot()
 {
     static Slot slot(QStringLiteral("qtbase_zh_TW"), Place::QtTranslations);
@@ -116,13 +127,8 @@ std::optional<Language> fromCode(const QString &text)
 
 Language fromLocaleName(const QString &name)
 {
-    // language[_-]Script?[_-]REGION?, then .codeset and @modifier, which say nothing about the script.
-    QString tag = name.trimmed();
-    for (const char end : {'.', '@'}) {
-        const int at = tag.indexOf(QLatin1Char(end));
-        if (at >= 0)
-            tag.truncate(at);
-    }
+    // language[_-]Script?[_-]REGION?, then .codeset and @modifier.
+    QString tag = withoutCodeset(name.trimmed());
     const QStringList parts = tag.replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.first().compare(QLatin1String("zh"), Qt::CaseInsensitive) != 0)
         return Language::Simplified;
@@ -211,16 +217,8 @@ Messages messagesForLocale(const QString &languageVariable, const QString &lcAll
         }
     }
     // The plain locale: C or POSIX, with a codeset or modifier or without.
-    const auto plain = [&locale] {
-        for (const QLatin1String name : {QLatin1String("C"), QLatin1String("POSIX")}) {
-            if (locale.startsWith(name)
-                && (locale.size() == name.size() || locale.at(name.size()) == QLatin1Char('.')
-                    || locale.at(name.size()) == QLatin1Char('@')))
-                return true;
-        }
-        return false;
-    };
-    if (locale.isEmpty() || plain())
+    const QString tag = withoutCodeset(locale);
+    if (locale.isEmpty() || tag == QLatin1String("C") || tag == QLatin1String("POSIX"))
         return std::nullopt;
     const auto chinese = [](const QString &name) {
         return name.startsWith(QLatin1String("zh"), Qt::CaseInsensitive)

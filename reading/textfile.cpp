@@ -3,8 +3,6 @@
 // Strict line reading of the data files and the compiled-in copies behind them.
 #include "reading/textfile.h"
 
-#include "json/writer.h"
-
 #include <QFile>
 
 // A resource compiled into a static library is registered only when something calls its
@@ -20,16 +18,17 @@ namespace reading {
 namespace {
 
 // Decodes UTF-8 that must be well formed (json::wellFormedUtf8's rule: no overlong forms, no surrogates,
-// nothing above U+10FFFF) in one pass, checking as it goes; false at the first ill-formed sequence. A
-// byte-order mark stays in the text as U+FEFF.
-bool decodeUtf8(const char *bytes, int size, QString *text)
+// nothing above U+10FFFF) in one pass, checking as it goes. Returns -1, or the offset of the first
+// ill-formed sequence. A byte-order mark stays in the text as U+FEFF.
+int decodeUtf8(const char *bytes, int size, QString *text)
 {
     text->resize(size); // never more UTF-16 units than bytes
     auto *const first = reinterpret_cast<char16_t *>(text->data());
     char16_t *out = first;
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes);
-    const auto *const end = s + size;
-    while (s < end) {
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *const end = begin + size;
+    for (const unsigned char *s = begin; s < end;) {
+        const unsigned char *const lead = s;
         unsigned c = *s++;
         if (c < 0x80) {
             *out++ = char16_t(c);
@@ -57,13 +56,13 @@ bool decodeUtf8(const char *bytes, int size, QString *text)
             high = c == 0xF4 ? 0x8F : high;
             c &= 0x07;
         } else {
-            return false;
+            return int(lead - begin);
         }
         if (end - s < more || *s < low || *s > high)
-            return false;
+            return int(lead - begin);
         for (int k = 0; k < more; ++k) {
             if ((s[k] & 0xC0) != 0x80)
-                return false;
+                return int(lead - begin);
             c = c << 6 | (s[k] & 0x3F);
         }
         s += more;
@@ -75,7 +74,7 @@ bool decodeUtf8(const char *bytes, int size, QString *text)
         }
     }
     text->truncate(int(out - first));
-    return true;
+    return -1;
 }
 
 } // namespace
@@ -83,37 +82,24 @@ bool decodeUtf8(const char *bytes, int size, QString *text)
 bool entryLines(const QByteArray &utf8, QString *text, QVector<TextLine> *lines, int *badLine, int *endLine)
 {
     lines->clear();
-    // Lines end at '\n'; what follows the final newline is not a line.
-    auto eachLine = [](int total, auto indexOfNewline, auto visit) {
-        int number = 0;
-        for (int from = 0; from < total;) {
-            int end = indexOfNewline(from);
-            if (end < 0)
-                end = total;
-            if (!visit(++number, from, end - from))
-                return -number;
-            from = end + 1;
-        }
-        return number;
-    };
     // The whole file at once, then cut into lines that refer to it: far cheaper than a conversion and a
     // copy per line.
-    if (!decodeUtf8(utf8.constData(), utf8.size(), text)) {
-        // Some line holds the fault: a newline cannot end a well-formed sequence early.
-        const int fault = eachLine(utf8.size(), [&](int from) { return utf8.indexOf('\n', from); },
-                                   [&](int, int from, int length) {
-                                       return json::wellFormedUtf8(utf8.constData() + from, std::size_t(length));
-                                   });
-        *badLine = fault < 0 ? -fault : 1;
+    const int fault = decodeUtf8(utf8.constData(), utf8.size(), text);
+    if (fault >= 0) {
+        *badLine = int(QByteArray::fromRawData(utf8.constData(), fault).count('\n')) + 1;
         return false;
     }
-    const int count = eachLine(text->size(), [&](int from) { return text->indexOf(QLatin1Char('\n'), from); },
-                               [&](int number, int from, int length) {
-                                   if (length > 0 && text->at(from) != QLatin1Char('#'))
-                                       lines->append({number, text->midRef(from, length)});
-                                   return true;
-                               });
-    *endLine = count + 1;
+    // Lines end at '\n'; what follows the final newline is not a line.
+    int number = 0;
+    for (int from = 0; from < text->size(); ++number) {
+        int end = text->indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text->size();
+        if (end > from && text->at(from) != QLatin1Char('#'))
+            lines->append({number + 1, text->midRef(from, end - from)});
+        from = end + 1;
+    }
+    *endLine = number + 1;
     return true;
 }
 

@@ -100,6 +100,14 @@ QString resultText(Result result)
     return QString();
 }
 
+std::optional<QDate> outcomeDateOf(const QString &text)
+{
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || date.toString(Qt::ISODate) != text)
+        return std::nullopt;
+    return date;
+}
+
 std::optional<Result> resultOf(const QString &text)
 {
     if (text.isEmpty())

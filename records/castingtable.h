@@ -50,6 +50,9 @@ enum class Result { Unknown, Good, Even, Bad };
 QString resultText(Result result);
 // The result of 吉, 平 or 凶 (traditional forms included); nullopt for any other text. An empty text is Unknown.
 std::optional<Result> resultOf(const QString &text);
+// The day an outcome came about, written YYYY-MM-DD as it is kept and exchanged; nullopt for any other
+// text, a day that does not exist included.
+std::optional<QDate> outcomeDateOf(const QString &text);
 
 // What the casting was, as the save stores it. Every field is empty (the flag unknown) for a row made
 // only to keep an outcome, for a record saved before this table or by another program.

@@ -272,12 +272,13 @@ bool caseOf(const json::Value &v, castingtable::CastingFacts *facts, castingtabl
     }
     outcome->result = *r;
     if (!date.isEmpty()) {
-        outcome->date = QDate::fromString(date, Qt::ISODate);
-        if (!outcome->date.isValid() || outcome->date.toString(Qt::ISODate) != date) {
+        const std::optional<QDate> day = castingtable::outcomeDateOf(date);
+        if (!day) {
             *what = QCoreApplication::translate("records", "result_date must be a date YYYY-MM-DD or null, found %1")
                         .arg(json::shown(v.at(kResultDate)));
             return false;
         }
+        outcome->date = *day;
     }
     return true;
 }

@@ -1008,11 +1008,12 @@ bool Tools::recordOutcome(const json::Value &arguments, bool asResult, ToolResul
                              result, failure);
     outcome.result = *given;
     if (!dateText.isEmpty()) {
-        outcome.date = QDate::fromString(dateText, Qt::ISODate);
-        if (!outcome.date.isValid() || outcome.date.toString(Qt::ISODate) != dateText)
+        const std::optional<QDate> day = records::castingtable::outcomeDateOf(dateText);
+        if (!day)
             return argumentError(asResult,
                                  QStringLiteral("date must be a real day, \"YYYY-MM-DD\": %1").arg(terminal::escaped(dateText)),
                                  result, failure);
+        outcome.date = *day;
     }
     // The book must be there already: giving an outcome never creates one.
     const QString notAFile = records::notADatabaseFile(settings.database);
