@@ -65,15 +65,14 @@ void store(HexagramTexts &texts, int field, const QString &label, const QString 
 // The parse stopped at its first fault.
 constexpr auto failure = parseFailure<ClassicsParse>;
 
-} // namespace
-
-ClassicsParse parseClassics(const QByteArray &utf8, Script script)
+// The whole file, or one hexagram's block (the block is the figure's index).
+ClassicsParse parseClassicsPart(const QByteArray &utf8, Script script, const FilePart &part)
 {
     QString decoded;
     QVector<TextLine> lines;
     int badLine = 0;
     int endLine = 0;
-    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine))
+    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine, part.firstLine))
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     ClassicsParse parse;
@@ -133,9 +132,9 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
         const QString text = space < 0 ? QString() : line.mid(space + 1).toString();
         if (text.isEmpty())
             return failure(lineNumber, QStringLiteral("%1 has no text").arg(label));
-        if (text.trimmed() != text)
+        if (isWhiteSpace(text.front()) || isWhiteSpace(text.back()))
             return failure(lineNumber, QStringLiteral("white space at an end of the text of %1").arg(label));
-        store(parse.hexagrams[current], field, label.toString(), text);
+        store(parse.hexagrams[current], field, expected.at(field), text); // the label, shared
         if (++field == expected.size())
             current = -1;
     }
@@ -144,20 +143,45 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script)
         return failure(endLine, QStringLiteral("the input ends before %1 of [%2] %3")
                                     .arg(expected.at(field), bitsOf(current), parse.hexagrams[current].name));
     }
-    for (int index = 0; index < 64; ++index) {
+    for (int index = 0; index < 64 && part.whole; ++index) {
         if (headerLine[index] == 0)
             return failure(endLine, QStringLiteral("hexagram [%1] is missing").arg(bitsOf(index)));
     }
     return parse;
 }
 
+// The hexagram a header line "[bbbbbb] NAME" opens, as its figure's index; -1 for any other line.
+int headerBlock(const QByteArray &line, Script)
+{
+    if (line.size() < 9 || line.at(7) != ']')
+        return -1;
+    int index = 0;
+    for (int k = 0; k < 6; ++k) {
+        const char c = line.at(1 + k);
+        if (c != '0' && c != '1')
+            return -1;
+        if (c == '1')
+            index |= 1 << k;
+    }
+    return index;
+}
+
 const BuiltInFile<ClassicsParse> kClassicsFile = {
     {":/reading/zhouyi.txt", ":/reading/zhouyi-hant.txt"},
-    parseClassics,
+    parseClassicsPart,
     "the compiled-in 周易 texts",
-    "every text stays empty",
-    [] { return ClassicsParse(); },
+    64,
+    headerBlock,
+    [](ClassicsParse &into, ClassicsParse &from, int block) { into.hexagrams[block] = std::move(from.hexagrams[block]); },
+    [](ClassicsParse &, int) {}, // a hexagram left empty
 };
+
+} // namespace
+
+ClassicsParse parseClassics(const QByteArray &utf8, Script script)
+{
+    return parseClassicsPart(utf8, script, FilePart());
+}
 
 QByteArray compiledClassicsFile(Script script)
 {
@@ -166,7 +190,8 @@ QByteArray compiledClassicsFile(Script script)
 
 const HexagramTexts &classicTexts(const hexagram::Lines &lines, Script script)
 {
-    return parsedOnce(kClassicsFile, script).hexagrams[figureIndex(lines)];
+    const int index = figureIndex(lines);
+    return builtIn(kClassicsFile, script).with(index).hexagrams[index];
 }
 
 } // namespace reading

@@ -53,9 +53,9 @@ ClassicsParse parseClassics(const QByteArray &utf8, Script script = Script::Simp
 QByteArray compiledClassicsFile(Script script = Script::Simplified);
 
 // The texts of the hexagram with these lines (index 0 = line 1, as hexagram::Lines), from the
-// compiled-in file of the script (by default the language's), which is parsed once, on first use, by the first caller
-// (thread-safe). The tests prove the files well formed; were one not, this warns once with the
-// fault's line and returns empty texts for every hexagram. The reference stays valid for the life of
+// compiled-in file of the script (by default the language's). Each hexagram's block is parsed once, on
+// its first use (thread-safe). The tests prove the files well formed; were a block not, this warns once
+// with the fault's line and that hexagram's texts are empty. The reference stays valid for the life of
 // the program.
 const HexagramTexts &classicTexts(const hexagram::Lines &lines, Script script = currentScript());
 

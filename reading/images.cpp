@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <iterator>
+
 namespace reading {
 
 namespace {
@@ -48,13 +51,16 @@ QStringList TrigramImages::items(ImageCategory category) const
     return {};
 }
 
-ImagesParse parseImages(const QByteArray &utf8, Script script)
+namespace {
+
+// The whole file, or one trigram's block (the block is its place in the file, 0–7).
+ImagesParse parseImagesPart(const QByteArray &utf8, Script script, const FilePart &part)
 {
     QString decoded;
     QVector<TextLine> lines;
     int badLine = 0;
     int endLine = 0;
-    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine))
+    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine, part.firstLine))
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
@@ -68,7 +74,7 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
     const QChar noteClose(0xFF09); // ）
 
     ImagesParse parse;
-    int seen = 0;        // trigrams begun so far, in file order
+    int seen = part.whole ? 0 : part.block; // trigrams begun so far, in file order
     int current = -1;    // index into parse.trigrams of the block being read
     int headerLine = 0;  // its header's line
     int lastCategory = -1;
@@ -131,30 +137,42 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
         if (!text.isEmpty() && badEnds.contains(text.back()))
             return failure(entry.number, QStringLiteral("%1 ends in punctuation").arg(label));
         QStringList items;
-        for (const QStringRef &item : text.split(separator)) {
+        for (int from = 0;;) {
+            const int separatorAt = text.indexOf(separator, from);
+            const QStringRef item = text.mid(from, separatorAt < 0 ? -1 : separatorAt - from);
             if (item.isEmpty())
                 return failure(entry.number, QStringLiteral("%1 has an empty item").arg(label));
+            bool spaced = false;
+            bool ascii = false;
+            int opens = 0;
+            int closes = 0;
             for (const QChar c : item) {
-                if (c.isSpace())
-                    return failure(entry.number, QStringLiteral("%1: white space in \"%2\"").arg(label, item));
+                spaced = spaced || isWhiteSpace(c);
+                ascii = ascii || c.unicode() < 0x80;
+                opens += c == noteOpen;
+                closes += c == noteClose;
             }
-            for (const QChar c : item) {
-                if (c.unicode() < 0x80)
-                    return failure(entry.number, QStringLiteral("%1: ASCII in \"%2\"").arg(label, item));
-            }
+            if (spaced)
+                return failure(entry.number, QStringLiteral("%1: white space in \"%2\"").arg(label, item));
+            if (ascii)
+                return failure(entry.number, QStringLiteral("%1: ASCII in \"%2\"").arg(label, item));
             // A note on an item is one "（…）" that ends it.
-            const int opens = item.count(noteOpen);
-            if (opens != item.count(noteClose) || opens > 1 || (opens == 1 && !item.endsWith(noteClose))) {
+            if (opens != closes || opens > 1 || (opens == 1 && !item.endsWith(noteClose))) {
                 return failure(entry.number,
                                QStringLiteral("%1: a note in \"%2\" is not one \"（…）\" at its end").arg(label, item));
             }
             items << item.toString();
+            if (separatorAt < 0)
+                break;
+            from = separatorAt + 1;
         }
         parse.trigrams[current].lines.append({ImageCategory(category), items});
     }
     const QString problem = finishBlock(endLine);
     if (!problem.isEmpty())
         return failure(endLine, problem);
+    if (!part.whole)
+        return parse;
     if (seen < 8)
         return failure(endLine, QStringLiteral("[%1] is missing").arg(fileTrigramName(kFileTrigrams[seen], s)));
     const QString unended = missingFinalNewline(utf8);
@@ -163,26 +181,38 @@ ImagesParse parseImages(const QByteArray &utf8, Script script)
     return parse;
 }
 
-namespace {
-
-// A malformed master shows no things: eight trigrams without items.
-ImagesParse noImages()
+// The place in the file (0–7) of the trigram a header line "[乾]" names; -1 for any other line.
+int headerBlock(const QByteArray &line, Script script)
 {
-    ImagesParse parse;
-    for (int t = 0; t < 8; ++t)
-        parse.trigrams[size_t(t)].trigram = t + 1;
-    return parse;
+    if (line.size() < 3 || !line.startsWith('[') || !line.endsWith(']'))
+        return -1;
+    const QByteArray name = QByteArray::fromRawData(line.constData() + 1, line.size() - 2);
+    for (int p = 0; p < 8; ++p) {
+        if (name == hexagram::trigramNameIn(kFileTrigrams[p], script == Script::Traditional))
+            return p;
+    }
+    return -1;
 }
 
 const BuiltInFile<ImagesParse> kImagesFile = {
     {":/reading/images.txt", ":/reading/images-hant.txt"},
-    parseImages,
+    parseImagesPart,
     "the compiled-in 类象",
-    "none are shown",
-    noImages,
+    8,
+    headerBlock,
+    [](ImagesParse &into, ImagesParse &from, int block) {
+        const size_t index = size_t(kFileTrigrams[block] - 1);
+        into.trigrams[index] = std::move(from.trigrams[index]);
+    },
+    [](ImagesParse &into, int block) { into.trigrams[size_t(kFileTrigrams[block] - 1)].trigram = kFileTrigrams[block]; },
 };
 
 } // namespace
+
+ImagesParse parseImages(const QByteArray &utf8, Script script)
+{
+    return parseImagesPart(utf8, script, FilePart());
+}
 
 QByteArray compiledImagesFile(Script script)
 {
@@ -192,7 +222,8 @@ QByteArray compiledImagesFile(Script script)
 const TrigramImages &trigramImages(int trigram, Script script)
 {
     const int index = trigram >= 1 && trigram <= 8 ? trigram - 1 : 0;
-    return parsedOnce(kImagesFile, script).trigrams[size_t(index)];
+    const int block = int(std::find(std::begin(kFileTrigrams), std::end(kFileTrigrams), index + 1) - kFileTrigrams);
+    return builtIn(kImagesFile, script).with(block).trigrams[size_t(index)];
 }
 
 std::array<int, 8> bookOrder()

@@ -70,8 +70,9 @@ QByteArray compiledImagesFile(Script script);
 // them.
 std::array<int, 8> bookOrder();
 
-// The compiled-in images of trigram 1–8, parsed once on first use (thread-safe). Were the file
-// malformed (the tests prove it is not), this warns once and every trigram has no lines.
+// The compiled-in images of trigram 1–8; each trigram's block is parsed once, on its first use
+// (thread-safe). Were a block malformed (the tests prove none is), this warns once and that trigram has
+// no lines.
 const TrigramImages &trigramImages(int trigram, Script script = currentScript());
 
 // One item that a search found.

@@ -114,7 +114,6 @@ TopicReading topicReading(Topic topic, const QVector<RoleTrigram> &trigrams, Rel
 QVector<TrigramNote> trigramNotes(const QVector<RelationRow> &relations)
 {
     QVector<TrigramNote> notes;
-    const TopicsParse &book = compiledTopics();
     for (const Relation kind : {Relation::GeneratesTi, Relation::OvercomesTi}) {
         for (const RelationRow &row : relations) {
             if (row.relation != kind)
@@ -125,8 +124,7 @@ QVector<TrigramNote> trigramNotes(const QVector<RelationRow> &relations)
                 it->stages.append(row.stage);
                 continue;
             }
-            const auto &texts = kind == Relation::GeneratesTi ? book.generating : book.overcoming;
-            notes.append({row.trigram, kind, {row.stage}, texts[row.trigram - 1]});
+            notes.append({row.trigram, kind, {row.stage}, relationNotes(kind)[row.trigram - 1]});
         }
     }
     return notes;

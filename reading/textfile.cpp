@@ -4,6 +4,9 @@
 #include "reading/textfile.h"
 
 #include <QFile>
+#include <QResource>
+
+#include <cstring>
 
 // A resource compiled into a static library is registered only when something calls its
 // initialiser by name; Q_INIT_RESOURCE declares that initialiser, so it must stay outside any
@@ -79,14 +82,15 @@ int decodeUtf8(const char *bytes, int size, QString *text)
 
 } // namespace
 
-bool entryLines(const QByteArray &utf8, QString *text, QVector<TextLine> *lines, int *badLine, int *endLine)
+bool entryLines(const QByteArray &utf8, QString *text, QVector<TextLine> *lines, int *badLine, int *endLine,
+                int firstLine)
 {
     lines->clear();
     // The whole file at once, then cut into lines that refer to it: far cheaper than a conversion and a
     // copy per line.
     const int fault = decodeUtf8(utf8.constData(), utf8.size(), text);
     if (fault >= 0) {
-        *badLine = int(QByteArray::fromRawData(utf8.constData(), fault).count('\n')) + 1;
+        *badLine = int(QByteArray::fromRawData(utf8.constData(), fault).count('\n')) + firstLine;
         return false;
     }
     // Lines end at '\n'; what follows the final newline is not a line.
@@ -96,11 +100,36 @@ bool entryLines(const QByteArray &utf8, QString *text, QVector<TextLine> *lines,
         if (end < 0)
             end = text->size();
         if (end > from && text->at(from) != QLatin1Char('#'))
-            lines->append({number + 1, text->midRef(from, end - from)});
+            lines->append({firstLine + number, text->midRef(from, end - from)});
         from = end + 1;
     }
-    *endLine = number + 1;
+    *endLine = firstLine + number;
     return true;
+}
+
+QVector<BlockSpan> blockSpans(const QByteArray &utf8, int count, Script script,
+                              int (*blockOf)(const QByteArray &line, Script script))
+{
+    QVector<BlockSpan> spans(count);
+    const char *const bytes = utf8.constData();
+    const int size = utf8.size();
+    int open = -1; // the block whose span runs up to the next header; -1 when it is none of ours
+    int line = 1;
+    for (int from = 0; from < size; ++line) {
+        const char *const newline = static_cast<const char *>(std::memchr(bytes + from, '\n', size_t(size - from)));
+        const int end = newline ? int(newline - bytes) : size;
+        if (bytes[from] == '[') {
+            if (open >= 0)
+                spans[open].end = from;
+            open = blockOf(QByteArray::fromRawData(bytes + from, end - from), script);
+            if (open >= 0 && open < count && spans[open].line == 0)
+                spans[open] = {line, from, size};
+            else
+                open = -1;
+        }
+        from = end + 1;
+    }
+    return spans;
 }
 
 QString bracketedName(const QStringRef &line)
@@ -125,13 +154,19 @@ QByteArray compiledFile(const QString &path)
 {
     static const bool registered = (initTextsResource(), true);
     Q_UNUSED(registered)
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("reading: cannot open the compiled-in texts %s: %s", qPrintable(path),
-                 qPrintable(file.errorString()));
+    // The bytes where the program keeps them, not a copy: they are compiled in uncompressed, and a
+    // resource that stays registered stays valid.
+    const QResource resource(path);
+    if (!resource.isValid()) {
+        qWarning("reading: cannot open the compiled-in texts %s", qPrintable(path));
         return QByteArray();
     }
-    return file.readAll();
+    const auto *const data = reinterpret_cast<const char *>(resource.data());
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        QFile file(path); // a build that compressed them after all: read through the decompression
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    return QByteArray::fromRawData(data, int(resource.size()));
 }
 
 const int kFileTrigrams[8] = {1, 8, 4, 5, 6, 3, 7, 2}; // 乾 坤 震 巽 坎 离 艮 兑

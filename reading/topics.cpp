@@ -117,20 +117,23 @@ QString TopicText::relationText(Relation relation) const
     return relations[int(relation)];
 }
 
-TopicsParse parseTopics(const QByteArray &utf8, Script script)
+namespace {
+
+// The whole file, or one of its blocks (the block is its place in the file, 0–19).
+TopicsParse parseTopicsPart(const QByteArray &utf8, Script script, const FilePart &part)
 {
     QString decoded;
     QVector<TextLine> lines;
     int badLine = 0;
     int endLine = 0;
-    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine))
+    if (!entryLines(utf8, &decoded, &lines, &badLine, &endLine, part.firstLine))
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
     const QChar fullStop(0x3002); // 。
 
     TopicsParse parse;
-    int block = -1;      // block being read; -1 before the first header
+    int block = part.whole ? -1 : part.block - 1; // block being read; one before the first header
     int headerLine = 0;  // its header's line
     QStringList labels;  // the labels it must hold before any 注
     int field = 0;       // how many of them have been read
@@ -188,7 +191,7 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
         if (text.isEmpty())
             return failure(entry.number, QStringLiteral("%1 has no text").arg(label));
         for (const QChar c : text) {
-            if (c.isSpace())
+            if (isWhiteSpace(c))
                 return failure(entry.number, QStringLiteral("%1: white space in the text").arg(label));
         }
         for (const QChar c : text) {
@@ -209,6 +212,8 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
     const QString problem = unfinished(endLine);
     if (!problem.isEmpty())
         return failure(endLine, problem);
+    if (!part.whole)
+        return parse;
     if (block + 1 < blockCount)
         return failure(endLine, QStringLiteral("[%1] is missing").arg(u(kBlocks[block + 1][s])));
     const QString unended = missingFinalNewline(utf8);
@@ -217,17 +222,45 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script)
     return parse;
 }
 
-namespace {
+// The block (0–19) a header line "[天时]" opens; -1 for any other line.
+int headerBlock(const QByteArray &line, Script script)
+{
+    if (line.size() < 3 || !line.startsWith('[') || !line.endsWith(']'))
+        return -1;
+    const QByteArray name = QByteArray::fromRawData(line.constData() + 1, line.size() - 2);
+    for (int b = 0; b < blockCount; ++b) {
+        if (name == kBlocks[b][scriptIndex(script)])
+            return b;
+    }
+    return -1;
+}
+
+void takeBlock(TopicsParse &into, TopicsParse &from, int block)
+{
+    if (block == generatingBlock)
+        into.generating = std::move(from.generating);
+    else if (block == overcomingBlock)
+        into.overcoming = std::move(from.overcoming);
+    else
+        into.topics[block] = std::move(from.topics[block]);
+}
 
 const BuiltInFile<TopicsParse> kTopicsFile = {
     {":/reading/topics.txt", ":/reading/topics-hant.txt"},
-    parseTopics,
+    parseTopicsPart,
     "the compiled-in topics",
-    "none are shown",
-    [] { return TopicsParse(); },
+    blockCount,
+    headerBlock,
+    takeBlock,
+    [](TopicsParse &, int) {}, // its texts stay empty
 };
 
 } // namespace
+
+TopicsParse parseTopics(const QByteArray &utf8, Script script)
+{
+    return parseTopicsPart(utf8, script, FilePart());
+}
 
 QByteArray compiledTopicsFile(Script script)
 {
@@ -236,7 +269,7 @@ QByteArray compiledTopicsFile(Script script)
 
 const TopicsParse &compiledTopics(Script script)
 {
-    return parsedOnce(kTopicsFile, script);
+    return builtIn(kTopicsFile, script).whole();
 }
 
 const TopicText &topicText(Topic topic, Script script)
@@ -244,7 +277,18 @@ const TopicText &topicText(Topic topic, Script script)
     static const TopicText none;
     if (topic == Topic::None)
         return none;
-    return compiledTopics(script).topics[int(topic) - 1];
+    const int block = int(topic) - 1;
+    return builtIn(kTopicsFile, script).with(block).topics[block];
+}
+
+const std::array<QString, 8> &relationNotes(Relation relation, Script script)
+{
+    static const std::array<QString, 8> none;
+    if (relation == Relation::GeneratesTi)
+        return builtIn(kTopicsFile, script).with(generatingBlock).generating;
+    if (relation == Relation::OvercomesTi)
+        return builtIn(kTopicsFile, script).with(overcomingBlock).overcoming;
+    return none;
 }
 
 } // namespace reading

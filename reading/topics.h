@@ -68,12 +68,16 @@ TopicsParse parseTopics(const QByteArray &utf8, Script script);
 // The compiled-in file of a script (":/reading/topics.txt" or ":/reading/topics-hant.txt").
 QByteArray compiledTopicsFile(Script script);
 
-// The compiled-in topics of a script, parsed once on first use (thread-safe). Were the file malformed
-// (the tests prove it is not), this warns once and every text is empty. The reference stays valid
-// for the life of the program.
+// The compiled-in topics of a script; each block is parsed once, on its first use (thread-safe), and
+// this one reads them all. Were a block malformed (the tests prove none is), this warns once and its
+// texts are empty. The references below stay valid for the life of the program.
 const TopicsParse &compiledTopics(Script script = currentScript());
 
 // The compiled-in text of a topic (not None; None gives an empty TopicText).
 const TopicText &topicText(Topic topic, Script script = currentScript());
+
+// The compiled-in notes of trigram 1–8 (at index 0–7) as 用 that generates 体 (生体, for
+// Relation::GeneratesTi) or overcomes it (克体, Relation::OvercomesTi); empty texts for another relation.
+const std::array<QString, 8> &relationNotes(Relation relation, Script script = currentScript());
 
 } // namespace reading

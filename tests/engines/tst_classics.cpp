@@ -1,8 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Zorvin developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The classical texts: the compiled-in file, its agreement with the hexagram model, and the parser's faults.
+// The classical texts: the compiled-in file, its agreement with the hexagram model, the parser's faults, and
+// the data files read block by block as they are read whole.
 #include "reading/classics.h"
+#include "reading/images.h"
+#include "reading/reading.h"
 #include "reading/textfile.h"
+#include "reading/topics.h"
+
+#include "datafiletest.h"
 
 #include <QSet>
 #include <QtTest>
@@ -171,6 +177,8 @@ private slots:
     void malformedInputIsRefused();
     void entryLinesDecodeStrictly_data();
     void entryLinesDecodeStrictly();
+    void blocksReadAloneAsInTheWholeFile_data();
+    void blocksReadAloneAsInTheWholeFile();
 };
 
 void TestClassics::compiledFileIsWellFormed()
@@ -407,6 +415,58 @@ void TestClassics::malformedInputIsRefused()
     // Nothing read before the fault is handed out.
     for (const HexagramTexts &texts : parse.hexagrams)
         QVERIFY(texts.name.isEmpty() && texts.judgement.isEmpty() && texts.lines[0].text.isEmpty());
+}
+
+void TestClassics::blocksReadAloneAsInTheWholeFile_data()
+{
+    addScriptRows();
+}
+
+void TestClassics::blocksReadAloneAsInTheWholeFile()
+{
+    // A casting reads only the blocks it needs, each cut from its file at the header lines; every one
+    // of them must hold what the strict reading of the whole file holds.
+    QFETCH(reading::Script, script);
+    using reading::Relation;
+
+    const reading::ClassicsParse classics = reading::parseClassics(reading::compiledClassicsFile(script), script);
+    QCOMPARE(classics.error, QString());
+    for (const Lines &figure : allFigures()) {
+        int index = 0;
+        for (int k = 0; k < 6; ++k)
+            index |= figure[k] ? 1 << k : 0;
+        const HexagramTexts &alone = reading::classicTexts(figure, script);
+        const HexagramTexts &whole = classics.hexagrams[index];
+        QCOMPARE(alone.name, whole.name);
+        QCOMPARE(allTexts(alone), allTexts(whole));
+    }
+
+    const reading::ImagesParse images = reading::parseImages(reading::compiledImagesFile(script), script);
+    QCOMPARE(images.error, QString());
+    for (int t = 1; t <= 8; ++t) {
+        const reading::TrigramImages &alone = reading::trigramImages(t, script);
+        const reading::TrigramImages &whole = images.trigrams[t - 1];
+        QCOMPARE(alone.trigram, t);
+        QCOMPARE(alone.lines.size(), whole.lines.size());
+        for (int i = 0; i < whole.lines.size(); ++i) {
+            QCOMPARE(alone.lines.at(i).category, whole.lines.at(i).category);
+            QCOMPARE(alone.lines.at(i).items, whole.lines.at(i).items);
+        }
+    }
+
+    const reading::TopicsParse topics = reading::parseTopics(reading::compiledTopicsFile(script), script);
+    QCOMPARE(topics.error, QString());
+    for (const reading::Topic topic : reading::allTopics()) {
+        const reading::TopicText &alone = reading::topicText(topic, script);
+        const reading::TopicText &whole = topics.topics[int(topic) - 1];
+        QCOMPARE(alone.general, whole.general);
+        QCOMPARE(alone.relations, whole.relations);
+        QCOMPARE(alone.trigrams, whole.trigrams);
+        QCOMPARE(alone.notes, whole.notes);
+    }
+    QCOMPARE(reading::relationNotes(Relation::GeneratesTi, script), topics.generating);
+    QCOMPARE(reading::relationNotes(Relation::OvercomesTi, script), topics.overcoming);
+    QVERIFY(reading::relationNotes(Relation::Same, script)[0].isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestClassics)
