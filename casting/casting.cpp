@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -119,6 +120,13 @@ bool fieldAccepts(const char *pattern, const QString &text)
                              QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern))));
     const QRegularExpressionMatch m = it->match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
     return m.hasMatch() || m.hasPartialMatch();
+}
+
+bool digitsFieldAccepts(int most, const QString &text)
+{
+    if (text.size() > most || (!text.isEmpty() && text.front() == QLatin1Char('0')))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 Conversion lunarStep(const Input &input, CalendarLibrary &library, LunarTime &time, QStringList *trace)

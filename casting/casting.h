@@ -209,6 +209,10 @@ extern const char kNumbersPattern[];
 extern const char kCharactersPattern[];
 // True when `text` could stand in a field with this validator: a match, or a prefix of one.
 bool fieldAccepts(const char *pattern, const QString &text);
+// What fieldAccepts says of the year's field (most = 4) and the day's (most = 2): nothing yet, or one to
+// `most` ASCII digits, the first not 0. Compiling their patterns would cost a command line more than
+// the rest of its casting.
+bool digitsFieldAccepts(int most, const QString &text);
 
 // The date inputs of `input` read as integers (0 for a field that does not read), as Casting::moment
 // holds them.

@@ -63,12 +63,12 @@ bool readMoment(const QString &text, Input *in, MomentRule rule, QString *error)
     read.minute = m[4].toInt();
     read.second = m[5].isEmpty() ? 0 : m[5].toInt();
     // The main window's fields refuse these while they are typed; its boxes hold 00–23 and 00–59.
-    if (!fieldAccepts(kYearPattern, read.year)) {
+    if (!digitsFieldAccepts(4, read.year)) { // as kYearPattern
         *error = QCoreApplication::translate("zorvin-cast", "the year must have four digits and not begin with 0: %1")
                      .arg(read.year);
         return false;
     }
-    if (!fieldAccepts(kDayPattern, read.day)) {
+    if (!digitsFieldAccepts(2, read.day)) { // as kDayPattern
         *error = QCoreApplication::translate("zorvin-cast", "the day must be 1 to 99: %1").arg(m[2].toString());
         return false;
     }

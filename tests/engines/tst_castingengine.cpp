@@ -54,6 +54,7 @@ private slots:
     void storedRecord();
     void fieldPatterns_data();
     void fieldPatterns();
+    void digitsFieldsAgreeWithTheirPatterns();
     void arbitraryInput();
 
 private:
@@ -279,6 +280,25 @@ void TestCastingEngine::fieldPatterns()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QCOMPARE(casting::fieldAccepts(pattern.toLatin1().constData(), text), accepted);
+}
+
+void TestCastingEngine::digitsFieldsAgreeWithTheirPatterns()
+{
+    // Every text of up to five characters from digits (0 among them), a letter, a full-width digit and
+    // a newline: the hand-written check of the year and the day says what their patterns say.
+    const QString alphabet = QStringLiteral("019x\uFF11\n");
+    QStringList texts{QString()};
+    for (int length = 1, from = 0; length <= 5; ++length) {
+        const int to = texts.size();
+        for (int k = from; k < to; ++k)
+            for (const QChar c : alphabet)
+                texts << texts.at(k) + c;
+        from = to;
+    }
+    for (const QString &text : qAsConst(texts)) {
+        QCOMPARE(casting::digitsFieldAccepts(4, text), casting::fieldAccepts(casting::kYearPattern, text));
+        QCOMPARE(casting::digitsFieldAccepts(2, text), casting::fieldAccepts(casting::kDayPattern, text));
+    }
 }
 
 void TestCastingEngine::arbitraryInput()
