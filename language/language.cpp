@@ -174,7 +174,10 @@ void remember(Language language)
 
 Language preferred()
 {
-    return remembered().value_or(systemLanguage());
+    // The system's languages are asked only when nothing is remembered.
+    if (const std::optional<Language> chosen = remembered())
+        return *chosen;
+    return systemLanguage();
 }
 
 Language current()

@@ -22,6 +22,19 @@ const char *const kLabels[2][imageCategoryCount] = {
      "交易", "求利", "出行", "謁見", "疾病", "官訟", "墳墓", "姓字", "數目", "方道", "五色", "五味", "說卦", "類象", "端法"},
 };
 
+// The labels of kLabels as texts, made once for both scripts.
+const std::array<QString, imageCategoryCount> &labelTexts(int script)
+{
+    static const std::array<std::array<QString, imageCategoryCount>, 2> texts = [] {
+        std::array<std::array<QString, imageCategoryCount>, 2> made;
+        for (int s = 0; s < 2; ++s)
+            for (int c = 0; c < imageCategoryCount; ++c)
+                made[s][c] = QString::fromUtf8(kLabels[s][c]);
+        return made;
+    }();
+    return texts[size_t(script)];
+}
+
 // The parse stopped at its first fault.
 constexpr auto failure = parseFailure<ImagesParse>;
 
@@ -39,7 +52,7 @@ QString missingCategory(const TrigramImages &t, Script script)
 
 QString imageCategoryLabel(ImageCategory category, Script script)
 {
-    return QString::fromUtf8(kLabels[scriptIndex(script)][int(category)]);
+    return labelTexts(scriptIndex(script))[size_t(category)];
 }
 
 QStringList TrigramImages::items(ImageCategory category) const
@@ -64,9 +77,7 @@ ImagesParse parseImagesPart(const QByteArray &utf8, Script script, const FilePar
         return failure(badLine, QStringLiteral("not valid UTF-8"));
 
     const int s = scriptIndex(script);
-    QString labels[imageCategoryCount]; // the categories' labels in this script, made once for every line
-    for (int c = 0; c < imageCategoryCount; ++c)
-        labels[c] = QString::fromUtf8(kLabels[s][c]);
+    const std::array<QString, imageCategoryCount> &labels = labelTexts(s);
     // Punctuation a line of items may not end with.
     const QString badEnds = QStringLiteral("。，；：？！、,.;:?!");
     const QChar separator(0x3001); // 、
