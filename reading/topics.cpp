@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace reading {
 
 namespace {
