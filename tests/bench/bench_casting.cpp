@@ -101,13 +101,20 @@ void benchEngine()
     }
 }
 
-// CPU milliseconds (user + system) of the children that have ended so far.
-double childCpuMs()
+// CPU milliseconds (user + system) and page faults of the children that have ended so far.
+struct ChildUsage
+{
+    double cpuMs;
+    long faults;
+};
+
+ChildUsage childUsage()
 {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return {(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3,
+            usage.ru_minflt + usage.ru_majflt};
 }
 
 // Wall and CPU time of whole processes: zorvin-cast against /bin/true and against a bare
@@ -126,27 +133,34 @@ void benchProcesses()
     constexpr int count = int(std::size(programs));
     std::vector<double> times[count];
     std::vector<double> cpu[count];
+    std::vector<double> faults[count];
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < count; ++k) {
             QProcess p;
             QElapsedTimer clock;
-            const double before = childCpuMs();
+            const ChildUsage before = childUsage();
             clock.start();
             p.start(programs[k].second.first(), programs[k].second.mid(1));
             p.waitForFinished();
             times[k].push_back(clock.nsecsElapsed() / 1e6);
-            cpu[k].push_back(childCpuMs() - before);
+            const ChildUsage after = childUsage();
+            cpu[k].push_back(after.cpuMs - before.cpuMs);
+            faults[k].push_back(double(after.faults - before.faults));
         }
     }
-    std::printf("\nwhole process, ms from start to exit and CPU ms (median / p95 of %d)\n", rounds);
+    // The page faults hardly vary from run to run, unlike the times; on a virtual machine each costs
+    // tens of microseconds, so they are much of what a start costs.
+    std::printf("\nwhole process, ms from start to exit, CPU ms (median / p95 of %d) and page faults (median)\n",
+                rounds);
     for (int k = 0; k < count; ++k) {
         const auto [median, p95] = medianP95(times[k]);
         const auto [cpuMedian, cpuP95] = medianP95(cpu[k]);
-        std::printf("%-22s %8.2f / %6.2f   CPU %6.2f / %6.2f\n", programs[k].first, median, p95, cpuMedian, cpuP95);
+        std::printf("%-22s %8.2f / %6.2f   CPU %6.2f / %6.2f   faults %5.0f\n", programs[k].first, median, p95,
+                    cpuMedian, cpuP95, medianP95(faults[k]).first);
     }
     const double bare = medianP95(cpu[1]).first;
-    std::printf("zorvin-cast --date above the bare program: %.2f CPU ms (goal at most 4)\n",
-                medianP95(cpu[3]).first - bare);
+    std::printf("zorvin-cast --date above the bare program: %.2f CPU ms (goal at most 4), %.0f page faults\n",
+                medianP95(cpu[3]).first - bare, medianP95(faults[3]).first - medianP95(faults[1]).first);
 }
 
 } // namespace
