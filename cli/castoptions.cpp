@@ -243,7 +243,9 @@ QCommandLineOption batchOption()
                            "object per line.");
 }
 
-QList<QCommandLineOption> castOptions()
+namespace {
+
+QList<QCommandLineOption> makeCastOptions()
 {
     QList<QCommandLineOption> options{option("json", "Print the reading as one JSON object.")};
     for (const casting::MethodTraits *row : optionRows()) {
@@ -272,6 +274,14 @@ QList<QCommandLineOption> castOptions()
             << option("qian-kun-nuclear-from-changed", "The rule 乾坤无互，互其变卦: 乾为天 and 坤为地 take the "
                                                        "nuclear trigrams of their changed hexagram.")
             << language::commandLineOption();
+    return options;
+}
+
+} // namespace
+
+const QList<QCommandLineOption> &castOptions()
+{
+    static const QList<QCommandLineOption> options = makeCastOptions();
     return options;
 }
 

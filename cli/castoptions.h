@@ -61,8 +61,10 @@ QStringList takeMultiValues(const QStringList &arguments, QMap<QString, QStringL
 // BadInput for the book's methods'.
 int refusalCode(casting::Refusal refusal);
 
-// Every option a casting takes (with --batch, --json, --lang …), in the order --help lists them.
-QList<QCommandLineOption> castOptions();
+// Every option a casting takes (with --batch, --json, --lang …), in the order --help lists them. Made
+// once, on the first call, for zorvin-cast's parser and each casting's alike: the topic names in the
+// descriptions, which only --help shows, are in the script in force at that call.
+const QList<QCommandLineOption> &castOptions();
 // The options of a program's own (not of one casting): --batch.
 QCommandLineOption batchOption();
 // The topics --topic takes, separated by spaces, in the script of the language in force.
